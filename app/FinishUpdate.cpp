@@ -1,0 +1,34 @@
+#include "app/FinishUpdate.h"
+
+#include <cstdio>
+
+#include "app/Digest.h"
+#include "app/Log.h"
+#include "app/Paths.h"
+#include "platform/FileOps.h"
+#include "platform/Process.h"
+
+namespace app {
+
+void RunFinishUpdate(const std::string& installedPath) {
+  const std::string self = platform::GetModuleFileName();
+  // The copy goes through a temporary file renamed over the target, so a
+  // failure never leaves a half-written launcher behind.
+  const int err = self.empty() ? ENOENT : platform::CopyFileReplace(self, installedPath);
+  if (err != 0) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Update failure.Error Code:%ld", static_cast<long>(err));
+    WriteLog(line);
+    WriteLog("=====================");
+    return;
+  }
+  std::string md5;
+  GetFileMd5(installedPath, md5);
+  WriteLog("Finish download,current file md5=" + md5);
+  WriteLog("Update success.Current Version:" + GetFileVersionText(installedPath));
+  WriteLog("=====================");
+  platform::SpawnDetached(installedPath, {});
+  platform::ExitProcessNow(0);
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// Shared file services: the data folder, executable version texts and the
+// empty-folder test.
+#include <string>
+
+namespace app {
+
+// The user's application-data folder ($XDG_DATA_HOME, default ~/.local/share),
+// without a trailing "/".
+std::string GetAppDataFolder();
+
+// Application-data folder + "/Vex/mrln/" (with the trailing "/"). Worked out
+// on the first call and kept unchanged for the rest of the process; the
+// folder itself is not created.
+std::string GetDataFolder();
+
+// The version text of an executable: the text of its "Vex" version notes
+// (ELF note type 1), joined in file order; "None VerSion Supprot" for an
+// existing file without such a note; empty for a missing file.
+std::string GetFileVersionText(const std::string& path);
+inline constexpr const char* kNoVersionText = "None VerSion Supprot";
+
+// True when the folder holds no entry besides "." and "..", and also when it
+// is missing or cannot be listed.
+bool IsFolderEmpty(const std::string& folder);
+
+}  // namespace app

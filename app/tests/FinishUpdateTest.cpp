@@ -1,0 +1,150 @@
+// Runs the built launcher in finish-update mode, the way a downloaded build is
+// started: from a temporary copy, with "-d" and the installed path.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "app/Digest.h"
+#include "app/Log.h"
+#include "tests/support/TempHome.h"
+
+namespace fs = std::filesystem;
+using testing_support::BuildPath;
+using testing_support::ReadFile;
+using testing_support::TempHome;
+using testing_support::WriteFile;
+
+namespace {
+
+struct Child {
+  pid_t pid;
+  std::string comm;
+  int status;
+};
+
+// Starts `exe` with args, with HOME pointing into `home` and no display.
+pid_t Launch(const fs::path& exe, const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Reaps every child and orphan that ends within the time limit (this process
+// is a subreaper, so the grandchildren the launcher starts come back to it).
+std::vector<Child> ReapAll(int seconds) {
+  std::vector<Child> out;
+  for (int i = 0; i < seconds * 20; ++i) {
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+      Child c{info.si_pid, {}, 0};
+      std::ifstream comm("/proc/" + std::to_string(info.si_pid) + "/comm");
+      std::getline(comm, c.comm);
+      waitpid(info.si_pid, &c.status, 0);
+      out.push_back(c);
+      continue;
+    }
+    if (errno == ECHILD) break;
+    usleep(50000);
+  }
+  return out;
+}
+
+std::string LogText(const TempHome& home) {
+  return app::Utf16LeToUtf8(ReadFile(home.data() / "Vex" / "mrln" / "res" / "update.log"));
+}
+
+class FinishUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    dataDir = home.data() / "Vex" / "mrln";
+    fs::create_directories(dataDir / "res");
+    fs::create_directories(home.data() / "cache");
+    tmpCopy = home.data() / "cache" / "mrlntmp";
+    fs::copy_file(BuildPath("bin/mirelune-launcher"), tmpCopy);
+  }
+  void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+  TempHome home;
+  fs::path dataDir;
+  fs::path tmpCopy;
+};
+
+}  // namespace
+
+TEST_F(FinishUpdate, ReplacesTheInstalledCopyLogsAndStartsIt) {
+  const fs::path installed = dataDir / "installed launcher";  // a blank inside the path
+  WriteFile(installed, "old build");
+  ::chmod(installed.c_str(), 0755);
+
+  const pid_t pid = Launch(tmpCopy, {"-d", installed.string()});
+  const auto children = ReapAll(30);
+
+  bool sawUpdater = false, sawInstalled = false;
+  for (const auto& c : children) {
+    if (c.pid == pid) {
+      sawUpdater = true;
+      EXPECT_TRUE(WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0) << "exit status " << c.status;
+    } else if (c.comm == installed.filename().string().substr(0, 15)) {
+      sawInstalled = true;
+    }
+  }
+  EXPECT_TRUE(sawUpdater);
+  EXPECT_TRUE(sawInstalled) << "the installed executable was not started";
+
+  EXPECT_EQ(ReadFile(installed), ReadFile(tmpCopy));
+  EXPECT_TRUE((fs::status(installed).permissions() & fs::perms::owner_exec) != fs::perms::none);
+  std::string md5;
+  ASSERT_TRUE(app::GetFileMd5(installed.string(), md5));
+
+  const std::string log = LogText(home);
+  const std::string line = R"(\d{4}-[ \d]\d-[ \d]\d [ \d]\d:[ \d]\d:[ \d]\d : \tUpdateModule\t)";
+  const std::regex expected(line + "Finish download,current file md5=" + md5 + "\r\n" + line +
+                            R"(Update success\.Current Version:1\.0\.0\.0)" + "\r\n" + line +
+                            "=====================\r\n");
+  EXPECT_TRUE(std::regex_match(log, expected)) << log;
+  for (const auto& e : fs::directory_iterator(dataDir)) {
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "temporary file left";
+  }
+}
+
+TEST_F(FinishUpdate, FailedCopyIsLoggedAndNormalModeFollows) {
+  const fs::path installed = dataDir / "mirelune-launcher";
+  WriteFile(installed, "read-only build");
+  ::chmod(installed.c_str(), 0555);  // read-only: the copy is refused
+
+  const pid_t pid = Launch(tmpCopy, {"-d", installed.string()});
+  const auto children = ReapAll(30);
+  ASSERT_EQ(children.size(), 1u) << "nothing else may be started";
+  EXPECT_EQ(children[0].pid, pid);
+  // Normal mode follows; without a display it ends with its documented code 1.
+  EXPECT_TRUE(WIFEXITED(children[0].status) && WEXITSTATUS(children[0].status) == 1);
+
+  EXPECT_EQ(ReadFile(installed), "read-only build");
+  const std::string log = LogText(home);
+  const std::string line = R"(\d{4}-[ \d]\d-[ \d]\d [ \d]\d:[ \d]\d:[ \d]\d : \tUpdateModule\t)";
+  EXPECT_TRUE(std::regex_match(log, std::regex(line + "Update failure\\.Error Code:13\r\n" + line +
+                                               "=====================\r\n")))
+      << log;
+}
+
+TEST_F(FinishUpdate, BareSwitchIsNormalModeAndTouchesNothing) {
+  const pid_t pid = Launch(tmpCopy, {"-d"});
+  const auto children = ReapAll(30);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children[0].pid, pid);
+  EXPECT_FALSE(fs::exists(dataDir / "res" / "update.log"));
+}

@@ -1,0 +1,21 @@
+# mrln_add_test(NAME SOURCES... [GUI] [LIBS libs...])
+# A GUI test needs an X display; it is labelled "gui" so the test script can run
+# those inside the GUI bench (Xvfb, window manager, tray panel, simulator).
+function(mrln_add_test name)
+  if(NOT MRLN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_GUI)
+    set(labels gui)
+  else()
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${labels}"
+               ENVIRONMENT "MRLN_BUILD_DIR=${CMAKE_BINARY_DIR};MRLN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+// File operations with the guarantees the launcher relies on.
+#include <string>
+
+namespace platform {
+
+// Copies `src` over `dst` (replacing it) without ever leaving `dst`
+// half-written: the bytes go to a temporary file in dst's folder, which is
+// then renamed over dst. The copy keeps src's permission bits. A target
+// without its owner-write bit counts as read-only and is refused (EACCES).
+// Returns 0 on success, otherwise the errno of the failing step.
+int CopyFileReplace(const std::string& src, const std::string& dst);
+
+// Writes `data` to `path` through a temporary file renamed over it; the mode
+// of an existing file is kept, a new file gets `newMode`. Returns 0 or errno.
+int WriteFileAtomic(const std::string& path, const std::string& data, unsigned newMode = 0644);
+
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+}  // namespace platform
