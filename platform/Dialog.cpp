@@ -65,7 +65,7 @@ LRESULT Dialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
   return Window::DefWindowProc(message, wParam, lParam);
 }
 
-bool Dialog::PreTranslateKey(const GdkEventKey& event) {
+bool Dialog::OnUnhandledKey(const GdkEventKey& event) {
   switch (event.keyval) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:

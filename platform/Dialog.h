@@ -3,8 +3,9 @@
 // by OnInitDialog, run either modally (DoModal: a nested main loop until
 // EndDialog) or modeless (Create, then show and hide).
 //
-// Default behaviour as users expect of a dialog: Enter sends command IDOK,
-// Escape command IDCANCEL, the window manager's close button is IDCANCEL too;
+// Default behaviour as users expect of a dialog: Enter sends command IDOK and
+// Escape command IDCANCEL when the focused child (a web page, an entry) did not
+// take the key; the window manager's close button is IDCANCEL too;
 // IDOK and IDCANCEL end the dialog unless the message map binds them.
 #include <glib.h>
 
@@ -38,7 +39,7 @@ class Dialog : public Window {
   virtual void OnCancel() { EndDialog(IDCANCEL); }
 
   LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
-  bool PreTranslateKey(const GdkEventKey& event) override;
+  bool OnUnhandledKey(const GdkEventKey& event) override;
   void OnClose() override;
 
  private:

@@ -45,6 +45,8 @@ bool Window::CreateNativeWindow(const WindowStyle& style) {
   g_signal_connect(w, "motion-notify-event", G_CALLBACK(&Window::OnMotionEvent), this);
   g_signal_connect(w, "leave-notify-event", G_CALLBACK(&Window::OnCrossingEvent), this);
   g_signal_connect(w, "key-press-event", G_CALLBACK(&Window::OnKeyPressEvent), this);
+  // Runs after GTK offered the key to the focused child and found no taker.
+  g_signal_connect_after(w, "key-press-event", G_CALLBACK(&Window::OnKeyPressAfter), this);
   g_signal_connect(w, "window-state-event", G_CALLBACK(&Window::OnWindowStateEvent), this);
   g_signal_connect(w, "focus-in-event", G_CALLBACK(&Window::OnFocusEvent), this);
   g_signal_connect(w, "focus-out-event", G_CALLBACK(&Window::OnFocusEvent), this);
@@ -293,6 +295,10 @@ gboolean Window::OnCrossingEvent(GtkWidget*, GdkEventCrossing* event, gpointer s
 
 gboolean Window::OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self) {
   return static_cast<Window*>(self)->PreTranslateKey(*event) ? TRUE : FALSE;
+}
+
+gboolean Window::OnKeyPressAfter(GtkWidget*, GdkEventKey* event, gpointer self) {
+  return static_cast<Window*>(self)->OnUnhandledKey(*event) ? TRUE : FALSE;
 }
 
 gboolean Window::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -120,6 +120,9 @@ class Window {
   virtual int OnNcHitTest(int /*x*/, int /*y*/) { return HTCLIENT; }
   // Sees every key press before the focused child; true consumes it.
   virtual bool PreTranslateKey(const GdkEventKey& /*event*/) { return false; }
+  // Sees a key press that neither PreTranslateKey nor the focused child (a
+  // web view, an entry) took; true consumes it.
+  virtual bool OnUnhandledKey(const GdkEventKey& /*event*/) { return false; }
   // WM_CLOSE default: destroys the window.
   virtual void OnClose() { DestroyWindow(); }
   // Called once the native window is gone (before children are cleaned up).
@@ -133,6 +136,7 @@ class Window {
   static gboolean OnMotionEvent(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean OnCrossingEvent(GtkWidget*, GdkEventCrossing* event, gpointer self);
   static gboolean OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean OnKeyPressAfter(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean OnFocusEvent(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);

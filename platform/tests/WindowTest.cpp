@@ -199,6 +199,29 @@ TEST(DialogModal, EveryWayOutReturnsItsCodeAndTheWindowIsGoneAfterwards) {
   }
 }
 
+TEST(DialogModal, EnterTakenByTheFocusedChildIsNoDialogCommand) {
+  MRLN_REQUIRE_DISPLAY();
+  std::vector<int> okCommands;
+  TestDialog dialog([&](TestDialog& d) {
+    int ok = 0;
+    d.Messages().OnCommand(IDOK, [&] { ++ok; });
+    GtkWidget* entry = gtk_entry_new();
+    d.PlaceChild(entry, 0, 0, 100, 24);
+    gtk_widget_show(entry);
+    gtk_widget_grab_focus(entry);
+    GdkEventKey key = KeyEvent(GDK_KEY_Return);
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(d.GetWidget(), "key-press-event", &key, &handled);
+    okCommands.push_back(ok);  // the entry took it
+    gtk_window_set_focus(d.GetGtkWindow(), nullptr);
+    g_signal_emit_by_name(d.GetWidget(), "key-press-event", &key, &handled);
+    okCommands.push_back(ok);  // nobody else wanted it: the dialog's IDOK
+    d.EndDialog(9);
+  });
+  EXPECT_EQ(dialog.DoModal(), 9);
+  EXPECT_EQ(okCommands, (std::vector<int>{0, 1}));
+}
+
 TEST(DialogModal, TimersAndPostsKeepRunningInsideTheNestedLoop) {
   MRLN_REQUIRE_DISPLAY();
   RecordingWindow other;
