@@ -19,8 +19,10 @@ std::map<std::string, std::string> RawParams(const Request& request) {
 std::string EscapeSlashes(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '/') out += "\\/";
-    else out.push_back(c);
+    if (c == '/')
+      out += "\\/";
+    else
+      out.push_back(c);
   }
   return out;
 }
@@ -30,8 +32,8 @@ std::string EscapeSlashes(const std::string& text) {
 std::string AddressService::ExpectedSign(const std::string& skey) {
   using namespace app::addr;
   std::string sign;
-  app::GetTextMd5(std::string(kPlatformId) + kGameKey + skey + kRequestType + kSignatureSeparator + kSigningKey,
-                  sign);
+  app::GetTextMd5(
+      std::string(kPlatformId) + kGameKey + skey + kRequestType + kSignatureSeparator + kSigningKey, sign);
   return sign;
 }
 
@@ -71,11 +73,21 @@ Response AddressService::Serve(const Request& request, const FaultSet& faults) {
   const std::string escaped = EscapeSlashes(plain);
   std::string body = "{" + filler + "\"ret\":0,";
   switch (faults.gsurl) {
-    case GsurlForm::kEscaped: body += "\"gsurl\":\"" + escaped + "\"}"; break;
-    case GsurlForm::kPlain: body += "\"gsurl\":\"" + plain + "\"}"; break;
-    case GsurlForm::kBlank: body += "\"gsurl\": \"" + escaped + "\"}"; break;
-    case GsurlForm::kMissing: body += "\"vipurl\":\"" + escaped + "\"}"; break;
-    case GsurlForm::kUnclosed: body += "\"gsurl\":\"" + escaped; break;
+    case GsurlForm::kEscaped:
+      body += "\"gsurl\":\"" + escaped + "\"}";
+      break;
+    case GsurlForm::kPlain:
+      body += "\"gsurl\":\"" + plain + "\"}";
+      break;
+    case GsurlForm::kBlank:
+      body += "\"gsurl\": \"" + escaped + "\"}";
+      break;
+    case GsurlForm::kMissing:
+      body += "\"vipurl\":\"" + escaped + "\"}";
+      break;
+    case GsurlForm::kUnclosed:
+      body += "\"gsurl\":\"" + escaped;
+      break;
   }
   return Response::Json(body);
 }

@@ -17,15 +17,17 @@ bool AllDigits(const std::string& s) {
 
 }  // namespace
 
-bool ChatPage::Owns(const std::string& path) const { return path.starts_with("/vip/"); }
+bool ChatPage::Owns(const std::string& path) const {
+  return path.starts_with("/vip/");
+}
 
 Response ChatPage::Serve(const Request& request, const FaultSet& faults) {
   if (request.path != kChatPath) return Response::NotFound();
   const std::string server = request.Param("server_id");
   const std::string delay = request.Param("delay");
-  Response response = Response::Html(FillTemplate(std::string(Page("chat.html")),
-                                                  {{"SERVER_ID", AllDigits(server) ? server : "?"},
-                                                   {"DELAY", AllDigits(delay) ? delay : "1500"}}));
+  Response response = Response::Html(FillTemplate(
+      std::string(Page("chat.html")),
+      {{"SERVER_ID", AllDigits(server) ? server : "?"}, {"DELAY", AllDigits(delay) ? delay : "1500"}}));
   if (faults.longAnswer) response.body += HtmlPadding(1200);
   return response;
 }

@@ -10,9 +10,8 @@ struct NamedEndpoint {
   EndpointId id;
 };
 constexpr NamedEndpoint kEndpoints[] = {
-    {"login", EndpointId::kLogin},       {"game", EndpointId::kGame},
-    {"client", EndpointId::kAddress},    {"address", EndpointId::kAddress},
-    {"chat", EndpointId::kChat},         {"version", EndpointId::kVersion},
+    {"login", EndpointId::kLogin},       {"game", EndpointId::kGame}, {"client", EndpointId::kAddress},
+    {"address", EndpointId::kAddress},   {"chat", EndpointId::kChat}, {"version", EndpointId::kVersion},
     {"download", EndpointId::kDownload},
 };
 
@@ -28,18 +27,25 @@ constexpr NamedGsurl kGsurlForms[] = {
 std::optional<int> ParseInt(std::string_view text, int min, int max) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    return std::nullopt;
   return value;
 }
 
 const char* TransportName(Transport t) {
   switch (t) {
-    case Transport::kNormal: return "normal";
-    case Transport::kStatus: return "status";
-    case Transport::kStall: return "stall";
-    case Transport::kDrip: return "drip";
-    case Transport::kShort: return "short";
-    case Transport::kNoLength: return "nolength";
+    case Transport::kNormal:
+      return "normal";
+    case Transport::kStatus:
+      return "status";
+    case Transport::kStall:
+      return "stall";
+    case Transport::kDrip:
+      return "drip";
+    case Transport::kShort:
+      return "short";
+    case Transport::kNoLength:
+      return "nolength";
   }
   return "normal";
 }

@@ -35,9 +35,9 @@ enum class GsurlForm {
 
 struct FaultSet {
   Transport transport = Transport::kNormal;
-  int status = 0;        // kStatus
-  int dripMs = 50;       // kDrip: milliseconds between bytes
-  int shortBy = 1;       // kShort: bytes missing from the announced length
+  int status = 0;           // kStatus
+  int dripMs = 50;          // kDrip: milliseconds between bytes
+  int shortBy = 1;          // kShort: bytes missing from the announced length
   bool longAnswer = false;  // pad the answer beyond 1024 bytes, same meaning
   GsurlForm gsurl = GsurlForm::kEscaped;
 

@@ -24,7 +24,8 @@ constexpr InfoPage kInfoPages[] = {
 Response Info(const Request& request) {
   for (const auto& p : kInfoPages) {
     if (request.Param("page") == p.key) {
-      return Response::Html(FillTemplate(std::string(Page("info.html")), {{"TITLE", p.title}, {"TEXT", p.text}}));
+      return Response::Html(
+          FillTemplate(std::string(Page("info.html")), {{"TITLE", p.title}, {"TEXT", p.text}}));
     }
   }
   return Response::NotFound();
@@ -32,7 +33,9 @@ Response Info(const Request& request) {
 
 }  // namespace
 
-bool GamePage::Owns(const std::string& path) const { return path.starts_with("/game/"); }
+bool GamePage::Owns(const std::string& path) const {
+  return path.starts_with("/game/");
+}
 
 Response GamePage::Serve(const Request& request, const FaultSet& faults) {
   Response response;

@@ -17,7 +17,9 @@ constexpr GameServer kServers[] = {
 
 }  // namespace
 
-std::span<const GameServer> GameServers() { return kServers; }
+std::span<const GameServer> GameServers() {
+  return kServers;
+}
 
 const GameServer* FindGameServer(const std::string& id) {
   for (const auto& s : kServers) {

@@ -57,8 +57,12 @@ std::string Request::Field(const std::string& name) const {
   return it == form.end() ? std::string() : it->second;
 }
 
-Response Response::Html(std::string body) { return Response{200, "text/html; charset=utf-8", std::move(body), {}}; }
-Response Response::Text(std::string body) { return Response{200, "text/plain; charset=utf-8", std::move(body), {}}; }
+Response Response::Html(std::string body) {
+  return Response{200, "text/html; charset=utf-8", std::move(body), {}};
+}
+Response Response::Text(std::string body) {
+  return Response{200, "text/plain; charset=utf-8", std::move(body), {}};
+}
 Response Response::Json(std::string body) {
   return Response{200, "application/json; charset=utf-8", std::move(body), {}};
 }
@@ -68,7 +72,8 @@ Response Response::Redirect(const std::string& location) {
   return r;
 }
 Response Response::NotFound() {
-  return Response{404, "text/html; charset=utf-8",
+  return Response{404,
+                  "text/html; charset=utf-8",
                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>404</title></head>"
                   "<body><h1>404 页面不存在</h1></body></html>",
                   {}};
@@ -98,8 +103,7 @@ std::string FormDecode(std::string_view text) {
     char c = text[i];
     if (c == '+') {
       out.push_back(' ');
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-               HexValue(text[i + 2]) >= 0) {
+    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
       out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
       i += 2;
     } else {
@@ -128,12 +132,23 @@ std::string HtmlEscape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -144,11 +159,21 @@ std::string JsonEscape(std::string_view text) {
   std::string out;
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";

@@ -12,7 +12,7 @@ namespace sim {
 struct Request {
   std::string method;
   std::string path;
-  std::string rawQuery;  // exactly as sent, not decoded
+  std::string rawQuery;                      // exactly as sent, not decoded
   std::map<std::string, std::string> query;  // decoded name=value pairs
   std::map<std::string, std::string> form;   // decoded POST body (urlencoded)
   std::string body;

@@ -16,7 +16,9 @@ constexpr int kSessionSeconds = 30 * 24 * 3600;
 
 // Values that end up inside the page's script are limited to what they can
 // legitimately be, so a query can never inject markup or code.
-std::string AutoFlag(const std::string& value) { return value == "1" ? "1" : ""; }
+std::string AutoFlag(const std::string& value) {
+  return value == "1" ? "1" : "";
+}
 std::string Digits(const std::string& value) {
   std::string out;
   std::copy_if(value.begin(), value.end(), std::back_inserter(out),
@@ -31,7 +33,9 @@ std::string SelfLoginQuery(const std::string& autoFlag, const std::string& serve
 
 }  // namespace
 
-bool LoginPage::Owns(const std::string& path) const { return path == kLoginPath || path == kLogoutPath; }
+bool LoginPage::Owns(const std::string& path) const {
+  return path == kLoginPath || path == kLogoutPath;
+}
 
 Response LoginPage::Serve(const Request& request, const FaultSet& faults) {
   Response response;
@@ -85,10 +89,9 @@ Response LoginPage::ServerList(const std::string& account, const std::string& au
              (s.busy ? " <span class=\"state hot\">火爆</span>" : " <span class=\"state\">流畅</span>") +
              "</a></li>\n";
   }
-  return Response::Html(FillTemplate(std::string(Page("server_list.html")), {{"ACCOUNT", HtmlEscape(account)},
-                                                                             {"SERVERS", items},
-                                                                             {"AUTO", autoFlag},
-                                                                             {"SERVER", server}}));
+  return Response::Html(FillTemplate(
+      std::string(Page("server_list.html")),
+      {{"ACCOUNT", HtmlEscape(account)}, {"SERVERS", items}, {"AUTO", autoFlag}, {"SERVER", server}}));
 }
 
 }  // namespace sim

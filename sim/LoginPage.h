@@ -18,7 +18,8 @@ class LoginPage : public Endpoint {
   Response SignIn(const Request& request) const;
   Response Form(const std::string& error, const std::string& account, const std::string& autoFlag,
                 const std::string& server) const;
-  Response ServerList(const std::string& account, const std::string& autoFlag, const std::string& server) const;
+  Response ServerList(const std::string& account, const std::string& autoFlag,
+                      const std::string& server) const;
 
   const SimSettings& settings_;
 };

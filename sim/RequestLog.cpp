@@ -19,7 +19,9 @@ std::string NowText() {
   return buf;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + JsonEscape(s) + "\""; }
+std::string Quoted(const std::string& s) {
+  return "\"" + JsonEscape(s) + "\"";
+}
 
 }  // namespace
 

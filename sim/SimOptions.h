@@ -7,10 +7,10 @@ namespace sim {
 
 struct SimOptions {
   int port = 18790;
-  std::string requestLog;             // --request-log FILE
-  std::string updateFile;             // --update-file PATH
-  std::string updateVersion;          // --update-version V
-  std::vector<std::string> faults;    // --fault ENDPOINT=FAULT, repeatable
+  std::string requestLog;           // --request-log FILE
+  std::string updateFile;           // --update-file PATH
+  std::string updateVersion;        // --update-version V
+  std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
   bool help = false;
 };
 

@@ -43,7 +43,8 @@ bool SimServer::Listen(int port, std::string& error) {
   soup_server_add_handler(server_.get(), nullptr, &SimServer::OnRequest, this, nullptr);
   GError* raw = nullptr;
   // Loopback only: the simulator must never be reachable from elsewhere.
-  if (!soup_server_listen_local(server_.get(), static_cast<guint>(port), SOUP_SERVER_LISTEN_IPV4_ONLY, &raw)) {
+  if (!soup_server_listen_local(server_.get(), static_cast<guint>(port), SOUP_SERVER_LISTEN_IPV4_ONLY,
+                                &raw)) {
     platform::GErrorPtr err(raw);
     error = err->message;
     return false;
@@ -120,7 +121,8 @@ Request SimServer::ReadRequest(SoupServerMessage* msg) {
 void SimServer::Send(SoupServerMessage* msg, const Response& response) {
   soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
-  for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  for (const auto& [name, value] : response.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
   soup_server_message_set_response(msg, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
                                    response.body.size());
 }

@@ -18,7 +18,8 @@ bool WireFaults::Handles(Transport transport) {
 
 std::string WireFaults::Head(const Response& response, long contentLength) {
   const char* phrase = soup_status_get_phrase(static_cast<guint>(response.status));
-  std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + (phrase ? phrase : "Unknown") + "\r\n";
+  std::string head =
+      "HTTP/1.1 " + std::to_string(response.status) + " " + (phrase ? phrase : "Unknown") + "\r\n";
   head += "Content-Type: " + response.contentType + "\r\n";
   for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
   if (contentLength >= 0) head += "Content-Length: " + std::to_string(contentLength) + "\r\n";
@@ -46,7 +47,8 @@ void WireFaults::Answer(SoupServerMessage* msg, const Response& response, const 
       return;
     case Transport::kShort: {
       // Announce the full length, send less, hang up.
-      const size_t keep = body.size() > static_cast<size_t>(faults.shortBy) ? body.size() - faults.shortBy : 0;
+      const size_t keep =
+          body.size() > static_cast<size_t>(faults.shortBy) ? body.size() - faults.shortBy : 0;
       const long announced = static_cast<long>(std::max(body.size(), keep + faults.shortBy));
       Write(stream, Head(response, announced) + body.substr(0, keep));
       break;
@@ -57,7 +59,8 @@ void WireFaults::Answer(SoupServerMessage* msg, const Response& response, const 
     case Transport::kDrip:
       if (!Write(stream, Head(response, static_cast<long>(body.size())))) break;
       connection->pending = body;
-      connection->timer = g_timeout_add(static_cast<guint>(faults.dripMs), &WireFaults::OnDripTick, connection.get());
+      connection->timer =
+          g_timeout_add(static_cast<guint>(faults.dripMs), &WireFaults::OnDripTick, connection.get());
       open_.push_back(std::move(connection));
       return;
     default:

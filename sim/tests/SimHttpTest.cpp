@@ -119,7 +119,7 @@ TEST_F(SimHttpTest, LoginFormSignsInAndListsServersWithGameAddresses) {
   for (std::sregex_iterator it(list.body.begin(), list.body.end(), kLink), end; it != end; ++it) {
     std::smatch id;
     const std::string address = HtmlUnescape((*it)[1].str());
-    ASSERT_TRUE(std::regex_search(address, id, std::regex("[?&]server_id=([0-9]+)&.")) ) << address;
+    ASSERT_TRUE(std::regex_search(address, id, std::regex("[?&]server_id=([0-9]+)&."))) << address;
     EXPECT_TRUE(address.starts_with(sim_->baseUrl())) << address;
     ids.insert(id[1].str());
   }
@@ -288,7 +288,8 @@ TEST_F(SimHttpTest, LongAnswersKeepTheirMeaningBeyondOneKilobyte) {
 }
 
 TEST_F(SimHttpTest, GsurlFormsMatchTheirNames) {
-  const std::string escaped = "http:\\/\\/127.0.0.1:" + std::to_string(sim_->port()) + "\\/vip\\/chat.html?server_id=8";
+  const std::string escaped =
+      "http:\\/\\/127.0.0.1:" + std::to_string(sim_->port()) + "\\/vip\\/chat.html?server_id=8";
   const std::string plain = Unescape(escaped);
   struct Case {
     std::string form, body;
@@ -306,17 +307,17 @@ TEST_F(SimHttpTest, GsurlFormsMatchTheirNames) {
 }
 
 TEST_F(SimHttpTest, ControlRefusesBadFaultsAndTakesJson) {
-  for (const std::string body : {"endpoint=nowhere&fault=stall", "endpoint=client&fault=explode",
-                                 "endpoint=client&fault=status", "endpoint=client&fault=status:abc",
-                                 "endpoint=client&fault=status:99", "endpoint=client&fault=gsurl:odd",
-                                 "endpoint=client&fault=stall:3"}) {
+  for (const std::string body :
+       {"endpoint=nowhere&fault=stall", "endpoint=client&fault=explode", "endpoint=client&fault=status",
+        "endpoint=client&fault=status:abc", "endpoint=client&fault=status:99",
+        "endpoint=client&fault=gsurl:odd", "endpoint=client&fault=stall:3"}) {
     EXPECT_EQ(HttpPost(Url("/__control/fault"), body).status, 400) << body;
   }
   EXPECT_EQ(HttpPost(Url("/__control/fault"), "{\"endpoint\":", "application/json").status, 400);
   EXPECT_EQ(HttpGet(Url(AddressQuery("1"))).status, 200);
 
-  HttpResult set = HttpPost(Url("/__control/fault"), R"({"endpoint":"version","fault":"status","status":418})",
-                            "application/json");
+  HttpResult set = HttpPost(Url("/__control/fault"),
+                            R"({"endpoint":"version","fault":"status","status":418})", "application/json");
   EXPECT_EQ(set.status, 200) << set.body;
   EXPECT_NE(set.body.find("\"version\":{\"transport\":\"status\",\"status\":418"), std::string::npos);
   EXPECT_EQ(HttpGet(Url("/getClientVersion.php?p=Vex&g=mrln&v=1")).status, 418);

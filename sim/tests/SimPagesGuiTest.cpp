@@ -79,8 +79,9 @@ class SimPagesGuiTest : public ::testing::Test {
     ASSERT_TRUE(webkit_user_content_manager_register_script_message_handler(content_.get(), "vexExternal"));
     g_signal_connect(content_.get(), "script-message-received::vexExternal",
                      G_CALLBACK(&SimPagesGuiTest::OnBridgeCall), this);
-    WebKitUserScript* raw = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* raw =
+        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_.get(), raw);
     webkit_user_script_unref(raw);
   }
@@ -127,8 +128,8 @@ class SimPagesGuiTest : public ::testing::Test {
     return result.value_or("");
   }
 
-  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer self) {
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     auto* t = static_cast<SimPagesGuiTest*>(self);
     WebKitNavigationAction* action =
@@ -173,8 +174,8 @@ class SimPagesGuiTest : public ::testing::Test {
 TEST_F(SimPagesGuiTest, LoginPageLogsInByItselfAndHandsOverTheChosenServer) {
   const std::string login = sim_.baseUrl() + "/mini/login.html?auto=1&server=7";
   webkit_web_view_load_uri(view_, login.c_str());
-  ASSERT_TRUE(RunUntil([&] { return !handOver_.empty(); })) << "no hand-over; last: "
-                                                           << (navigations_.empty() ? "" : navigations_.back());
+  ASSERT_TRUE(RunUntil([&] { return !handOver_.empty(); }))
+      << "no hand-over; last: " << (navigations_.empty() ? "" : navigations_.back());
 
   EXPECT_TRUE(handOver_.starts_with(sim_.baseUrl())) << handOver_;
   EXPECT_TRUE(std::regex_search(handOver_, std::regex("\\?server_id=7&[a-z]+="))) << handOver_;
@@ -203,9 +204,11 @@ TEST_F(SimPagesGuiTest, ChatPageReportsAgentAndMessagesThroughTheBridge) {
   EXPECT_EQ(CallsNamed("getGsName"), 1u);
 
   // The agent answers what the player types, and each answer is announced.
-  Evaluate("document.getElementById('text').value = '充值没到账'; document.getElementById('send').click(); 1");
+  Evaluate(
+      "document.getElementById('text').value = '充值没到账'; document.getElementById('send').click(); 1");
   ASSERT_TRUE(RunUntil([&] { return CallsNamed("getNewMsg") >= 2; }, 10000));
-  EXPECT_NE(Evaluate("document.querySelector('.agent:last-child').textContent").find("订单号"), std::string::npos);
+  EXPECT_NE(Evaluate("document.querySelector('.agent:last-child').textContent").find("订单号"),
+            std::string::npos);
 }
 
 TEST_F(SimPagesGuiTest, ChatPageWorksWithoutABridge) {

@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
   if (bridge) {
     webkit_user_content_manager_register_script_message_handler(content, "vexExternal");
     g_signal_connect(content, "script-message-received::vexExternal", G_CALLBACK(OnBridgeCall), nullptr);
-    WebKitUserScript* script = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
   }
