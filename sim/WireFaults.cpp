@@ -7,6 +7,10 @@ namespace sim {
 WireFaults::~WireFaults() {
   for (auto& c : open_) {
     if (c->timer) g_source_remove(c->timer);
+    if (c->hangUp) {
+      g_source_destroy(c->hangUp);
+      g_source_unref(c->hangUp);
+    }
     g_io_stream_close(c->stream.get(), nullptr, nullptr);
   }
 }
@@ -43,6 +47,7 @@ void WireFaults::Answer(SoupServerMessage* msg, const Response& response, const 
 
   switch (faults.transport) {
     case Transport::kStall:
+      WatchForHangUp(connection.get());
       open_.push_back(std::move(connection));
       return;
     case Transport::kShort: {
@@ -76,6 +81,30 @@ gboolean WireFaults::OnDripTick(gpointer data) {
     if (c->sent < c->pending.size()) return G_SOURCE_CONTINUE;
   }
   c->timer = 0;
+  g_io_stream_close(c->stream.get(), nullptr, nullptr);
+  c->owner->Drop(c);
+  return G_SOURCE_REMOVE;
+}
+
+void WireFaults::WatchForHangUp(Connection* connection) {
+  GInputStream* in = g_io_stream_get_input_stream(connection->stream.get());
+  if (!G_IS_POLLABLE_INPUT_STREAM(in) || !g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(in)))
+    return;
+  connection->hangUp = g_pollable_input_stream_create_source(G_POLLABLE_INPUT_STREAM(in), nullptr);
+  g_source_set_callback(connection->hangUp, G_SOURCE_FUNC(&WireFaults::OnStalledReadable), connection,
+                        nullptr);
+  g_source_attach(connection->hangUp, nullptr);
+}
+
+gboolean WireFaults::OnStalledReadable(GObject* stream, gpointer data) {
+  auto* c = static_cast<Connection*>(data);
+  char buf[512];
+  gssize n = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(stream), buf, sizeof buf,
+                                                      nullptr, nullptr);
+  if (n > 0) return G_SOURCE_CONTINUE;  // more request bytes: keep ignoring them
+  // End of stream or an error: the client has gone, so the connection can go too.
+  g_source_unref(c->hangUp);
+  c->hangUp = nullptr;
   g_io_stream_close(c->stream.get(), nullptr, nullptr);
   c->owner->Drop(c);
   return G_SOURCE_REMOVE;

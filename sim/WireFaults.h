@@ -36,9 +36,12 @@ class WireFaults {
     std::string pending;  // bytes still to drip
     size_t sent = 0;
     guint timer = 0;
+    GSource* hangUp = nullptr;  // a stalled connection ends when the client leaves
   };
 
   static gboolean OnDripTick(gpointer data);
+  static gboolean OnStalledReadable(GObject* stream, gpointer data);
+  void WatchForHangUp(Connection* connection);
   static bool Write(GIOStream* stream, const std::string& bytes);
   void Drop(Connection* connection);
 
