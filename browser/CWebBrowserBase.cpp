@@ -93,6 +93,7 @@ GtkWidget* CWebBrowserBase::FindDocumentWindow() {
 void CWebBrowserBase::ConnectEvents() {
   g_signal_connect(webBrowser.get(), "decide-policy", G_CALLBACK(DecidePolicyThunk), this);
   g_signal_connect(webBrowser.get(), "load-changed", G_CALLBACK(LoadChangedThunk), this);
+  g_signal_connect(webBrowser.get(), "load-failed", G_CALLBACK(LoadFailedThunk), this);
 }
 
 gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -110,8 +111,20 @@ gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision
 
 void CWebBrowserBase::LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   if (event != WEBKIT_LOAD_FINISHED) return;
+  auto* site = static_cast<CWebBrowserBase*>(self);
+  // A failed load also "finishes", without a document. The error page WebKit
+  // shows next is a load of its own and completes with the address.
+  if (site->loadFailed) {
+    site->loadFailed = false;
+    return;
+  }
   const char* uri = webkit_web_view_get_uri(view);
-  static_cast<CWebBrowserBase*>(self)->OnDocumentComplete(uri ? uri : "");
+  site->OnDocumentComplete(uri ? uri : "");
+}
+
+gboolean CWebBrowserBase::LoadFailedThunk(WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) {
+  static_cast<CWebBrowserBase*>(self)->loadFailed = true;
+  return FALSE;  // WebKit shows its error page
 }
 
 }  // namespace browser

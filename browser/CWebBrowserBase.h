@@ -85,9 +85,12 @@ class CWebBrowserBase {
   static gboolean DecidePolicyThunk(WebKitWebView* view, WebKitPolicyDecision* decision,
                                     WebKitPolicyDecisionType type, gpointer self);
   static void LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean LoadFailedThunk(WebKitWebView* view, WebKitLoadEvent event, char* uri, GError* error,
+                                  gpointer self);
 
   platform::GObjectPtr<WebKitWebView> webBrowser;
   bool creationTried = false;
+  bool loadFailed = false;  // the load that finishes next ended in an error
 };
 
 }  // namespace browser

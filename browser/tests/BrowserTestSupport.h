@@ -2,10 +2,14 @@
 // What the browser tests share: a local page server, a host window with a
 // client layout, a main-loop spinner, script evaluation, real X pointer clicks
 // (xdotool) and a catcher for the debug output.
+#include <arpa/inet.h>
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -57,8 +61,11 @@ class TestServer {
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
 
-  void Page(const std::string& path, const std::string& html, const std::string& type = "text/html") {
-    pages_[path] = {type, html};
+  // `cacheSeconds` > 0 lets the browser keep the answer that long; every
+  // other answer must not be cached, so a reload reaches the server.
+  void Page(const std::string& path, const std::string& body, const std::string& type = "text/html",
+            int cacheSeconds = 0) {
+    pages_[path] = {type, body, cacheSeconds};
   }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -77,16 +84,22 @@ class TestServer {
       soup_server_message_set_status(msg, 404, nullptr);
       return;
     }
-    // No caching: a reload must reach the server.
-    soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control", "no-store");
+    const Answer& a = it->second;
+    const std::string cache = a.cacheSeconds > 0 ? "max-age=" + std::to_string(a.cacheSeconds) : "no-store";
+    soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control",
+                                 cache.c_str());
     soup_server_message_set_status(msg, 200, nullptr);
-    soup_server_message_set_response(msg, it->second.first.c_str(), SOUP_MEMORY_COPY,
-                                     it->second.second.data(), it->second.second.size());
+    soup_server_message_set_response(msg, a.type.c_str(), SOUP_MEMORY_COPY, a.body.data(), a.body.size());
   }
 
   SoupServer* server_;
   int port_ = 0;
-  std::map<std::string, std::pair<std::string, std::string>> pages_;
+  struct Answer {
+    std::string type;
+    std::string body;
+    int cacheSeconds;
+  };
+  std::map<std::string, Answer> pages_;
   std::map<std::string, int> hits_;
 };
 
@@ -233,6 +246,19 @@ class DebugCapture {
  private:
   guint id_;
 };
+
+// A loopback port nobody listens on (and none WebKit refuses to use).
+inline int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);  // nobody listens there any more
+  return ntohs(addr.sin_port);
+}
 
 // Visible pop-up windows (menus, tooltips) on screen right now.
 inline int VisiblePopups() {

@@ -1,10 +1,8 @@
 #include "browser/CMyHtmlView.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include <memory>
 
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
@@ -168,18 +166,6 @@ TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {
   EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).empty(); }));
 }
 
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);  // nobody listens there any more
-  return ntohs(addr.sin_port);
-}
-
 TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
   const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/game";
   std::string error;  // set when the load failed
@@ -201,6 +187,30 @@ TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
   EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), dead);
   Screenshot("game-view-error-page");
   g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
+}
+
+// The view object belongs to the main window object and the site to its
+// dialog object; both may still be around when the windows are gone.
+TEST_F(GameViewTest, ViewAndSiteOutliveTheirWindows) {
+  auto other = std::make_unique<HostWindow>(300, 200);
+  CMyHtmlView gameView;
+  ASSERT_TRUE(gameView.Create("MyWebBrowser", {0, 0, 300, 200}, other->fixed(), 10000));
+  struct Site : browser::CWebBrowserBase {
+    GtkWidget* host = nullptr;
+    GtkWidget* GetHostWindow() override { return host; }
+  } site;
+  site.host = other->fixed();
+  ASSERT_TRUE(site.ActivateBrowser());
+
+  other.reset();
+  EXPECT_EQ(gameView.GetWebView(), nullptr);
+  gameView.Navigate(server.Url("/game"));
+  gameView.Refresh();
+  gameView.MoveWindow({0, 0, 10, 10});
+  EXPECT_FALSE(site.SetBrowserRect({0, 0, 10, 10}));
+  EXPECT_EQ(site.FindDocumentWindow(), nullptr);
+  SpinFor(200);
+  EXPECT_EQ(server.Hits("/game"), 0);
 }
 
 TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {

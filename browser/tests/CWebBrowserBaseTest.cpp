@@ -193,4 +193,20 @@ TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
   EXPECT_EQ(scrollBarWidth(false), "0");
 }
 
+TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
+  const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/login";
+  TestSite site(host.fixed());
+  site.placementRect = {0, 0, 300, 200};
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.SetBrowserRect({});
+  site.NavigateTo(dead);
+  // WebKit ends the failed load, then loads its error page for the address:
+  // the host hears of one document, the error page, and shows it.
+  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  SpinFor(500);
+  EXPECT_EQ(site.completes, std::vector<std::string>{dead});
+  EXPECT_EQ(site.navigations, std::vector<std::string>{dead});
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(site.GetWebBrowser())));
+}
+
 }  // namespace
