@@ -42,6 +42,8 @@ void CRidiziApp::RunNormalMode() {
   }
 }
 
-int CRidiziApp::ExitInstance() { return exitCode_; }
+int CRidiziApp::ExitInstance() {
+  return exitCode_;
+}
 
 }  // namespace app
