@@ -20,6 +20,7 @@ constexpr const char* kGamePage = R"HTML(<!DOCTYPE html>
 <a id="link" href="/target"><span id="text">link text</span> <img id="img" width="60" height="40" src="/pic.svg"></a>
 <p id="outside" style="padding:20px">outside any link</p>
 <p><a id="nohref" name="here">anchor without href</a></p>
+<p><a id="percent" href="/p?q=%s%n%d">address with format characters</a></p>
 <p><abbr id="abbr" title="x">abbr is no link</abbr></p>
 <svg width="100" height="40"><a href="/svg-link"><rect id="svgrect" width="100" height="40" fill="red"/></a></svg>
 <script>
