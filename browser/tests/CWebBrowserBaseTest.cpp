@@ -106,6 +106,7 @@ TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) 
   EXPECT_TRUE(gtk_widget_get_visible(view));
   EXPECT_EQ(site.objectRect, site.placementRect);
   EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == site.placementRect; }, 3000));
+  Screenshot("site-after-first-document");
 }
 
 TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
