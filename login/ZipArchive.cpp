@@ -69,8 +69,11 @@ long MemSeek(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
     default:
       return -1;
   }
-  if (offset > s->size || base + offset > s->size) return -1;
-  s->pos = base + offset;
+  // minizip moves backwards with SEEK_CUR and an offset that wrapped around
+  // (a negative number in an unsigned type), so the sum is taken modulo 2^64.
+  const std::uint64_t to = base + offset;
+  if (to > s->size) return -1;
+  s->pos = to;
   return 0;
 }
 
@@ -168,6 +171,11 @@ bool IsSeparator(char c) {
 
 // ---- writing below the target folder -----------------------------------
 
+bool IsLink(int dir, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
 // Creates (if needed) and opens each folder below `dir` in turn, refusing to
 // pass through anything that is not a real folder, symbolic links included.
 ZipResult OpenFolders(platform::UniqueFd& dir, const std::vector<std::string>& folders) {
@@ -175,7 +183,7 @@ ZipResult OpenFolders(platform::UniqueFd& dir, const std::vector<std::string>& f
     if (::mkdirat(dir.get(), part.c_str(), 0755) != 0 && errno != EEXIST) return ZipResult::FolderFailed;
     platform::UniqueFd next(
         ::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.get() < 0) return errno == ELOOP ? ZipResult::UnsafeName : ZipResult::FolderFailed;
+    if (next.get() < 0) return IsLink(dir.get(), part) ? ZipResult::UnsafeName : ZipResult::FolderFailed;
     dir = std::move(next);
   }
   return ZipResult::Ok;
@@ -314,7 +322,7 @@ ZipResult ZipArchive::ExtractEntry(int index, const std::string& name) {
   const mode_t mode = (info.attributes & kZipReadOnly) ? 0444 : 0644;
   platform::UniqueFd out(
       ::openat(dir.get(), file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (out.get() < 0) return errno == ELOOP ? ZipResult::UnsafeName : ZipResult::CreateFailed;
+  if (out.get() < 0) return IsLink(dir.get(), file) ? ZipResult::UnsafeName : ZipResult::CreateFailed;
   ::fchmod(out.get(), mode);  // an existing file takes the entry's attributes too
 
   if (unzOpenCurrentFile(impl_->file.get()) != UNZ_OK) return ZipResult::DataError;
