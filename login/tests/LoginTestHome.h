@@ -19,7 +19,7 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   return dir;
 }
 
+// A file of the source tree (the build passes its place in).
 inline std::filesystem::path SourcePath(const std::string& rel) {
-  const char* dir = std::getenv("MRLN_SOURCE_DIR");
-  return std::filesystem::path(dir ? dir : ".") / rel;
+  return std::filesystem::path(MRLN_TEST_SOURCE_DIR) / rel;
 }
