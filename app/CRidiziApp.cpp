@@ -48,6 +48,8 @@ void CRidiziApp::RunNormalMode() {
   }
 }
 
-int CRidiziApp::ExitInstance() { return exitCode_; }
+int CRidiziApp::ExitInstance() {
+  return exitCode_;
+}
 
 }  // namespace app

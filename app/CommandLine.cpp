@@ -3,7 +3,9 @@
 namespace app {
 namespace {
 
-bool IsLead(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool IsLead(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 // Byte offset of the n-th character (code point) of a UTF-8 text, or its size.
 size_t OffsetOfChar(const std::string& s, size_t n) {

@@ -1,16 +1,21 @@
 #include "app/FinishUpdate.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "app/Digest.h"
+#include "app/IniFile.h"
 #include "app/Log.h"
 #include "app/Paths.h"
+#include "app/Text.h"
 #include "platform/FileOps.h"
 #include "platform/Process.h"
 
 namespace app {
 
-void RunFinishUpdate(const std::string& installedPath) {
+namespace {
+
+void CopyLogAndStart(const std::string& installedPath) {
   const std::string self = platform::GetModuleFileName();
   // The copy goes through a temporary file renamed over the target, so a
   // failure never leaves a half-written launcher behind.
@@ -29,6 +34,19 @@ void RunFinishUpdate(const std::string& installedPath) {
   WriteLog("=====================");
   platform::SpawnDetached(installedPath, {});
   platform::ExitProcessNow(0);
+}
+
+}  // namespace
+
+void RunFinishUpdate(const std::string& installedPath) {
+  try {
+    CopyLogAndStart(installedPath);
+  } catch (const std::exception& e) {
+    // Anything thrown on the way (out of memory, for one) is logged with its
+    // message and the launcher goes on in normal mode.
+    WriteLog("Try Commond -d Exception");
+    WriteLog(CutToChars(e.what(), 255));
+  }
 }
 
 }  // namespace app

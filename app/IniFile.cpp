@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Text.h"
 #include "platform/FileOps.h"
 
 namespace app::ini {
@@ -16,9 +17,9 @@ namespace {
 constexpr std::streamoff kMaxFileBytes = 64 << 20;
 
 struct Line {
-  size_t begin;    // offset of the line's first byte
-  size_t end;      // offset just past its content (before CR LF / LF)
-  size_t next;     // offset of the next line
+  size_t begin;  // offset of the line's first byte
+  size_t end;    // offset just past its content (before CR LF / LF)
+  size_t next;   // offset of the next line
 };
 
 std::vector<Line> SplitLines(const std::string& text) {
@@ -35,7 +36,9 @@ std::vector<Line> SplitLines(const std::string& text) {
   return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -86,7 +89,8 @@ struct SectionSpan {
 std::optional<SectionSpan> FindSection(const std::string& text, const std::vector<Line>& lines,
                                        const std::string& section) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(std::string_view(text).substr(lines[i].begin, lines[i].end - lines[i].begin));
+    const auto name =
+        SectionName(std::string_view(text).substr(lines[i].begin, lines[i].end - lines[i].begin));
     if (!name || !EqualsNoCase(*name, section)) continue;
     size_t j = i + 1;
     while (j < lines.size() &&
@@ -109,19 +113,8 @@ std::string OneLine(const std::string& s) {
 
 }  // namespace
 
-std::string CutToChars(const std::string& text, size_t maxChars) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) != 0x80) {  // the first byte of a code point
-      if (chars == maxChars) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
-}
-
-std::optional<std::string> Lookup(const std::string& text, const std::string& section, const std::string& key) {
+std::optional<std::string> Lookup(const std::string& text, const std::string& section,
+                                  const std::string& key) {
   const auto lines = SplitLines(text);
   const auto span = FindSection(text, lines, section);
   if (!span) return std::nullopt;
@@ -148,7 +141,8 @@ std::string Assign(const std::string& text, const std::string& section, const st
   for (size_t i = span->header + 1; i < span->end; ++i) {
     std::string k, v;
     const Line& l = lines[i];
-    if (SplitEntry(std::string_view(text).substr(l.begin, l.end - l.begin), k, v) && EqualsNoCase(k, Trim(key))) {
+    if (SplitEntry(std::string_view(text).substr(l.begin, l.end - l.begin), k, v) &&
+        EqualsNoCase(k, Trim(key))) {
       return text.substr(0, l.begin) + entry + text.substr(l.end);
     }
   }
@@ -163,7 +157,8 @@ std::string Assign(const std::string& text, const std::string& section, const st
   return out + entry + "\r\n" + text.substr(after.next);
 }
 
-std::optional<std::string> ReadValue(const std::string& path, const std::string& section, const std::string& key) {
+std::optional<std::string> ReadValue(const std::string& path, const std::string& section,
+                                     const std::string& key) {
   std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return std::nullopt;
   const std::streamoff size = f.tellg();

@@ -12,7 +12,8 @@ namespace app::ini {
 inline constexpr size_t kMaxValueChars = 259;
 
 // Looks the key up in the text of an INI file.
-std::optional<std::string> Lookup(const std::string& text, const std::string& section, const std::string& key);
+std::optional<std::string> Lookup(const std::string& text, const std::string& section,
+                                  const std::string& key);
 
 // Returns the text with section/key set to value.
 std::string Assign(const std::string& text, const std::string& section, const std::string& key,
@@ -21,11 +22,9 @@ std::string Assign(const std::string& text, const std::string& section, const st
 // Reads from / writes to a file; a write goes through a temporary file that is
 // renamed over the old one. ReadFile returns nullopt for a missing or
 // unreadable file; WriteValue returns false when the file cannot be written.
-std::optional<std::string> ReadValue(const std::string& path, const std::string& section, const std::string& key);
+std::optional<std::string> ReadValue(const std::string& path, const std::string& section,
+                                     const std::string& key);
 bool WriteValue(const std::string& path, const std::string& section, const std::string& key,
                 const std::string& value);
-
-// Cuts a UTF-8 text to at most `maxChars` code points.
-std::string CutToChars(const std::string& text, size_t maxChars);
 
 }  // namespace app::ini

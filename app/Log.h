@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "app/Text.h"
+
 namespace app {
 
 // Appends one timestamped line; 0 when written, -1 otherwise.
@@ -15,10 +17,5 @@ std::string LogFilePath();
 // Formats one log line (without the line end) for the given local time;
 // a null time prints as the failed conversion does (-1 and 0 fields).
 std::string FormatLogLine(const std::tm* local, const std::string& message);
-
-// UTF-8 to UTF-16LE bytes (invalid sequences become U+FFFD).
-std::string Utf8ToUtf16Le(const std::string& text);
-// UTF-16LE bytes to UTF-8 (for tests and tools reading the log).
-std::string Utf16LeToUtf8(const std::string& bytes);
 
 }  // namespace app

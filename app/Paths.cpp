@@ -59,7 +59,8 @@ void CollectVexNotes(const std::vector<unsigned char>& sec, bool little, std::st
     if (namesz > sec.size() || descsz > sec.size()) return;
     const size_t descAt = nameAt + align4(namesz);
     if (descAt + descsz > sec.size()) return;
-    const std::string name(reinterpret_cast<const char*>(&sec[nameAt]), strnlen(reinterpret_cast<const char*>(&sec[nameAt]), namesz));
+    const std::string name(reinterpret_cast<const char*>(&sec[nameAt]),
+                           strnlen(reinterpret_cast<const char*>(&sec[nameAt]), namesz));
     if (name == "Vex" && type == 1) {
       const char* d = reinterpret_cast<const char*>(&sec[descAt]);
       out.append(d, strnlen(d, descsz));
@@ -75,7 +76,12 @@ std::string GetFileVersionText(const std::string& path) {
   if (!platform::PathExists(path)) return {};
   std::ifstream f(path, std::ios::binary);
   std::vector<unsigned char> ident;
-  if (!f || !ReadAt(f, 0, 64, ident) || std::memcmp(ident.data(), "\x7f" "ELF", 4) != 0) return kNoVersionText;
+  if (!f || !ReadAt(f, 0, 64, ident) ||
+      std::memcmp(ident.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0)
+    return kNoVersionText;
   const bool is64 = ident[4] == 2;
   const bool little = ident[5] == 1;
   if ((ident[4] != 1 && !is64) || (ident[5] != 1 && ident[5] != 2)) return kNoVersionText;

@@ -51,6 +51,8 @@ std::string LoadString(unsigned id) {
   return {};
 }
 
-std::string addr::ServiceAddress() { return PlatformBaseUrl() + kServicePath; }
+std::string addr::ServiceAddress() {
+  return PlatformBaseUrl() + kServicePath;
+}
 
 }  // namespace app

@@ -7,21 +7,21 @@ namespace app {
 
 // String table ids.
 enum StringId : unsigned {
-  IDS_GAME_NAME = 102,             // "Mirelune"
-  IDS_PLATFORM_NAME = 103,         // "Vex", start-menu folder
-  IDS_PRODUCT_NAME = 104,          // "Mirelune极速登录器"
-  IDS_UNINSTALL_NAME = 105,        // "卸载-Mirelune"
-  IDS_LOGIN_URL = 109,             // login page address
-  IDS_CACHE_CLEANING = 111,        // mask overlay text
-  IDS_GAME_KEY = 112,              // "mrln"
-  IDS_UPDATE_TEMP_NAME = 113,      // "/mrlntmp"
-  IDS_PLATFORM_SUBFOLDER = 114,    // "/Vex/"
-  IDS_UNINSTALL_COPY = 115,        // "/cache/mrlntmpu"
-  IDS_PLATFORM_FOLDER = 118,       // "Vex", data folder
-  IDS_PLATFORM_DESKTOP = 119,      // "Vex", desktop entry name
-  IDS_VERSION_SERVICE = 191,       // version service base address
-  IDS_VERSION_REQUEST = 192,       // "getClientVersion.php?p=Vex&g=mrln&v="
-  IDS_SETTINGS_FILE = 197,         // "res//systemset.ini"
+  IDS_GAME_NAME = 102,           // "Mirelune"
+  IDS_PLATFORM_NAME = 103,       // "Vex", start-menu folder
+  IDS_PRODUCT_NAME = 104,        // "Mirelune极速登录器"
+  IDS_UNINSTALL_NAME = 105,      // "卸载-Mirelune"
+  IDS_LOGIN_URL = 109,           // login page address
+  IDS_CACHE_CLEANING = 111,      // mask overlay text
+  IDS_GAME_KEY = 112,            // "mrln"
+  IDS_UPDATE_TEMP_NAME = 113,    // "/mrlntmp"
+  IDS_PLATFORM_SUBFOLDER = 114,  // "/Vex/"
+  IDS_UNINSTALL_COPY = 115,      // "/cache/mrlntmpu"
+  IDS_PLATFORM_FOLDER = 118,     // "Vex", data folder
+  IDS_PLATFORM_DESKTOP = 119,    // "Vex", desktop entry name
+  IDS_VERSION_SERVICE = 191,     // version service base address
+  IDS_VERSION_REQUEST = 192,     // "getClientVersion.php?p=Vex&g=mrln&v="
+  IDS_SETTINGS_FILE = 197,       // "res//systemset.ini"
 };
 
 // The text of a string-table entry; an empty text when the id is unknown.

@@ -27,6 +27,7 @@ class CHotKeyTable {
 // Splits at every "+": tokens before the last one are modifiers ("Alt",
 // "Ctrl", "Shift"; anything else is dropped), the last one names the key.
 // Failure shows as a key code of 0.
-void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& modifiers, std::uint32_t& keyCode);
+void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& modifiers,
+                 std::uint32_t& keyCode);
 
 }  // namespace hotkey

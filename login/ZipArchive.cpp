@@ -11,7 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/IniFile.h"
+#include "app/Text.h"
 #include "platform/UniqueFd.h"
 
 namespace login {
@@ -277,7 +277,7 @@ ZipResult ZipArchive::EntryInfo(int index, ZipEntryInfo& info) {
   }
   // Invalid UTF-8 becomes U+FFFD, like a UTF-8 to UTF-16 conversion would do.
   gchar* valid = g_utf8_make_valid(rawName.data(), -1);
-  const std::string decoded = app::ini::CutToChars(valid, kMaxNameChars);
+  const std::string decoded = app::CutToChars(valid, kMaxNameChars);
   g_free(valid);
 
   info = ZipEntryInfo{};

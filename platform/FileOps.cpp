@@ -13,7 +13,6 @@
 namespace platform {
 namespace {
 
-
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

@@ -1,7 +1,7 @@
 #pragma once
 // Owning pointers for GLib/GObject values, so early returns never leak.
-#include <glib-object.h>
 #include <gio/gio.h>
+#include <glib-object.h>
 
 #include <memory>
 

@@ -9,7 +9,9 @@ const std::uint8_t* ResourceBytes::data() const {
   return static_cast<const std::uint8_t*>(g_bytes_get_data(bytes_.get(), nullptr));
 }
 
-std::size_t ResourceBytes::size() const { return bytes_ ? g_bytes_get_size(bytes_.get()) : 0; }
+std::size_t ResourceBytes::size() const {
+  return bytes_ ? g_bytes_get_size(bytes_.get()) : 0;
+}
 
 std::string ResourcePath(const char* type, unsigned id) {
   return std::string("/res/") + type + "/" + std::to_string(id);

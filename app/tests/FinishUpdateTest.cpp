@@ -136,8 +136,8 @@ TEST_F(FinishUpdate, FailedCopyIsLoggedAndNormalModeFollows) {
   EXPECT_EQ(ReadFile(installed), "read-only build");
   const std::string log = LogText(home);
   const std::string line = R"(\d{4}-[ \d]\d-[ \d]\d [ \d]\d:[ \d]\d:[ \d]\d : \tUpdateModule\t)";
-  EXPECT_TRUE(std::regex_match(log, std::regex(line + "Update failure\\.Error Code:13\r\n" + line +
-                                               "=====================\r\n")))
+  EXPECT_TRUE(std::regex_match(
+      log, std::regex(line + "Update failure\\.Error Code:13\r\n" + line + "=====================\r\n")))
       << log;
 }
 

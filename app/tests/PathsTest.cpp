@@ -25,15 +25,20 @@ TEST(Paths, DataFolderIsWorkedOutOnceAndKept) {
 TEST(Paths, FileVersionText) {
   const auto& home = AppHome();
   WriteFile(home.root() / "plain.txt", "not an executable");
-  WriteFile(home.root() / "short", "\x7f" "EL");
-  WriteFile(home.root() / "truncated-elf", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(40, '\xff'));
+  WriteFile(home.root() / "short",
+            "\x7f"
+            "EL");
+  WriteFile(home.root() / "truncated-elf", std::string("\x7f"
+                                                       "ELF\x02\x01\x01",
+                                                       7) +
+                                               std::string(40, '\xff'));
   struct {
     fs::path path;
     const char* text;
   } rows[] = {
       {BuildPath("bin/mirelune-launcher"), "1.0.0.0"},
       {BuildPath("tests/two_version_notes"), "1.0.0.02.5.0.1"},  // two translations, joined
-      {"/bin/true", kNoVersionText},                           // ELF without our note
+      {"/bin/true", kNoVersionText},                             // ELF without our note
       {home.root() / "plain.txt", kNoVersionText},
       {home.root() / "short", kNoVersionText},
       {home.root() / "truncated-elf", kNoVersionText},

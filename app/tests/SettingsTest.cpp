@@ -6,6 +6,7 @@
 #include "app/IniFile.h"
 #include "app/Paths.h"
 #include "app/Settings.h"
+#include "app/Text.h"
 #include "app/tests/AppTestHome.h"
 
 using namespace app;
@@ -53,7 +54,8 @@ TEST(IniFile, LookupRules) {
       {"Setting", "missing", std::nullopt},
       {"Missing", "dup", std::nullopt},
   };
-  for (const auto& r : rows) EXPECT_EQ(ini::Lookup(text, r.section, r.key), r.value) << r.section << "/" << r.key;
+  for (const auto& r : rows)
+    EXPECT_EQ(ini::Lookup(text, r.section, r.key), r.value) << r.section << "/" << r.key;
   EXPECT_EQ(ini::Lookup("", "Setting", "x"), std::nullopt);
 }
 
@@ -64,7 +66,7 @@ TEST(IniFile, ValuesAreCutAt259CharactersNeverInsideACharacter) {
   for (int i = 0; i < 300; ++i) wide += "键";
   const auto cut = *ini::Lookup("[S]\r\nk=" + wide + "\r\n", "S", "k");
   EXPECT_EQ(cut.size(), 259u * 3);
-  EXPECT_EQ(ini::CutToChars("ab键", 2), "ab");
+  EXPECT_EQ(CutToChars("ab键", 2), "ab");
 }
 
 TEST(IniFile, AssignKeepsEveryOtherLine) {

@@ -14,7 +14,8 @@ class TempHome {
   TempHome() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "mrln-home-XXXXXX").string();
     root_ = ::mkdtemp(tmpl.data());
-    for (const char* sub : {"data", "cache", "config", "Desktop"}) std::filesystem::create_directories(root_ / sub);
+    for (const char* sub : {"data", "cache", "config", "Desktop"})
+      std::filesystem::create_directories(root_ / sub);
     ::setenv("HOME", root_.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);

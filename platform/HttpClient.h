@@ -1,0 +1,39 @@
+#pragma once
+// HTTP GET over libcurl, one easy handle per request: the proxy from the
+// usual environment variables, redirects followed (at most 10), the user
+// agent "mirelune-launcher/<version>". The body is handed to a sink chunk by
+// chunk, so a download never has to fit in memory.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct HttpResult {
+  bool transferred = false;                // false: libcurl reported an error (see `error`)
+  long status = 0;                         // HTTP status of the last response, 0 if none came
+  std::optional<long long> contentLength;  // the header's value, if sent
+  std::string error;                       // libcurl's error text
+};
+
+struct HttpOptions {
+  long connectTimeoutMs = 0;  // 0: libcurl's default
+  long totalTimeoutMs = 0;    // 0: no limit
+  // Abort when fewer than `lowSpeedBytes` arrive per `lowSpeedSeconds`
+  // (0: never). Guards against a server that stops sending.
+  long lowSpeedBytes = 0;
+  long lowSpeedSeconds = 0;
+};
+
+// Returns false from the sink to abort the transfer.
+using HttpSink = std::function<bool(std::string_view chunk)>;
+
+// Called once when the response headers are complete, before any body chunk;
+// returning false aborts the transfer (e.g. on an error status).
+using HttpHeadersHook = std::function<bool(long status, std::optional<long long> contentLength)>;
+
+HttpResult HttpGet(const std::string& url, const HttpOptions& options, const HttpSink& sink,
+                   const HttpHeadersHook& onHeaders = {});
+
+}  // namespace platform
