@@ -28,7 +28,8 @@ struct Transfer {
 
 std::optional<long long> ContentLength(CURL* h) {
   curl_off_t len = -1;
-  if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) != CURLE_OK || len < 0) return std::nullopt;
+  if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len) != CURLE_OK || len < 0)
+    return std::nullopt;
   return static_cast<long long>(len);
 }
 
@@ -100,7 +101,8 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options, const Htt
   if (rc == CURLE_OK && !EnsureHeaders(t)) t.aborted = true;  // an empty body still gets the hook
   result.transferred = rc == CURLE_OK && !t.aborted;
   if (!result.transferred) {
-    result.error = t.aborted ? "transfer stopped by the receiver" : (errbuf[0] ? errbuf : curl_easy_strerror(rc));
+    result.error =
+        t.aborted ? "transfer stopped by the receiver" : (errbuf[0] ? errbuf : curl_easy_strerror(rc));
   }
   return result;
 }

@@ -11,8 +11,8 @@
 namespace platform {
 
 struct HttpResult {
-  bool transferred = false;  // false: libcurl reported an error (see `error`)
-  long status = 0;           // HTTP status of the last response, 0 if none came
+  bool transferred = false;                // false: libcurl reported an error (see `error`)
+  long status = 0;                         // HTTP status of the last response, 0 if none came
   std::optional<long long> contentLength;  // the header's value, if sent
   std::string error;                       // libcurl's error text
 };
