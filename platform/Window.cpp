@@ -105,6 +105,9 @@ LRESULT Window::DefWindowProc(unsigned message, WPARAM wParam, LPARAM /*lParam*/
       switch (wParam & 0xFFF0u) {
         case SC_CLOSE:
           return WindowProc(WM_CLOSE, 0, 0);
+        case SC_MOVE:
+          BeginMoveDrag();
+          return 0;
         case SC_MINIMIZE:
           gtk_window_iconify(window_);
           return 0;
@@ -122,6 +125,10 @@ LRESULT Window::DefWindowProc(unsigned message, WPARAM wParam, LPARAM /*lParam*/
       return 0;
     case WM_CLOSE:
       OnClose();
+      return 0;
+    case WM_NCLBUTTONDOWN:
+      // A press on the caption, real or posted: the window manager moves it.
+      if (static_cast<int>(wParam) == HTCAPTION) BeginMoveDrag();
       return 0;
   }
   return 0;

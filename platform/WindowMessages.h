@@ -14,6 +14,7 @@ using LRESULT = std::intptr_t;
 inline constexpr unsigned WM_SIZE = 0x0005;
 inline constexpr unsigned WM_ACTIVATE = 0x0006;
 inline constexpr unsigned WM_CLOSE = 0x0010;
+inline constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
@@ -29,6 +30,7 @@ inline constexpr unsigned WM_MOUSELEAVE = 0x02A3;
 inline constexpr unsigned WM_USER = 0x0400;
 
 // WM_SYSCOMMAND values.
+inline constexpr unsigned SC_MOVE = 0xF010;  // 0xF012 = SC_MOVE | HTCAPTION: drag with the mouse
 inline constexpr unsigned SC_MINIMIZE = 0xF020;
 inline constexpr unsigned SC_MAXIMIZE = 0xF030;
 inline constexpr unsigned SC_CLOSE = 0xF060;

@@ -123,6 +123,31 @@ TEST(WindowTimers, HandlerMayKillItsOwnTimer) {
   EXPECT_EQ(ticks, 1);
 }
 
+TEST(WindowDrag, APostedCaptionPressMovesTheWindowWithThePointer) {
+  MRLN_REQUIRE_DISPLAY();
+  if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
+  Window w;
+  WindowStyle style;
+  style.width = 200;
+  style.height = 150;
+  ASSERT_TRUE(w.CreateNativeWindow(style));
+  // As the main window does: a left press in the client area posts the
+  // caption press that lets the window manager drag the window.
+  w.Messages().On(WM_LBUTTONDOWN, [&w](WPARAM, LPARAM) {
+    w.PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    return 0;
+  });
+  w.SetWindowPos(100, 100);
+  w.ShowWindow(true);
+  ASSERT_TRUE(PumpUntil([&] { return w.GetWindowRect().left == 100; }));
+  PumpFor(300);
+  testsupport::RunXdotool({"mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                           "mousemove", "--sync", "200", "180", "sleep", "0.3", "mouseup", "1"});
+  PumpUntil([&] { return w.GetWindowRect().left != 100; }, 2000);
+  EXPECT_EQ(w.GetWindowRect().left, 150);
+  EXPECT_EQ(w.GetWindowRect().top, 130);
+}
+
 class TestDialog : public Dialog {
  public:
   explicit TestDialog(std::function<void(TestDialog&)> whileShown) : whileShown_(std::move(whileShown)) {

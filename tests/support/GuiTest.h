@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/GuiProcess.h"
 #include "platform/UiThread.h"
@@ -31,6 +33,19 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     if (!g_main_context_pending(nullptr)) g_usleep(1000);
   }
   return true;
+}
+
+// Real pointer input through the X server: runs xdotool with `args` while the
+// main loop keeps running, so windows see every event as it comes.
+inline bool RunXdotool(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {"xdotool"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  GSubprocess* proc = g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, nullptr);
+  if (!proc) return false;
+  const bool done = PumpUntil([&] { return g_subprocess_get_identifier(proc) == nullptr; }, 5000);
+  g_object_unref(proc);
+  return done;
 }
 
 // Runs the main loop for `ms` milliseconds.

@@ -119,16 +119,6 @@ TEST(CMenbanDlg, FramesCycleOnTimer5000AndContinueAcrossShowings) {
 
 namespace {
 
-// Real pointer input through the X server (xdotool), while the modal loop runs.
-bool RunXdotool(const std::vector<std::string>& args) {
-  std::vector<const char*> argv = {"xdotool"};
-  for (const auto& a : args) argv.push_back(a.c_str());
-  argv.push_back(nullptr);
-  platform::GObjectPtr<GSubprocess> proc(g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, nullptr));
-  // The main loop keeps running meanwhile, so the window sees every event as it comes.
-  return proc && PumpUntil([&] { return g_subprocess_get_identifier(proc.get()) == nullptr; }, 5000);
-}
-
 TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
   MRLN_REQUIRE_DISPLAY();
   if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
@@ -145,9 +135,9 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     PumpFor(300);  // let the window manager place it
     before = b.GetWindowRect();
     const std::string x = std::to_string(before.left + 20), y = std::to_string(before.top + 50);
-    RunXdotool({"mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "--sync",
-                std::to_string(before.left + 80), std::to_string(before.top + 90), "sleep", "0.3", "mouseup",
-                "1"});
+    testsupport::RunXdotool({"mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
+                             "--sync", std::to_string(before.left + 80), std::to_string(before.top + 90),
+                             "sleep", "0.3", "mouseup", "1"});
     PumpUntil([&] { return b.GetWindowRect().left != before.left; }, 2000);
     afterDrag = b.GetWindowRect();
     // A press on the OK button and a move never drag the box, and a release
@@ -155,13 +145,13 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     const platform::Rect ok = b.OkButton().GetRect();
     const std::string okX = std::to_string(afterDrag.left + ok.left + 10);
     const std::string okY = std::to_string(afterDrag.top + ok.top + 10);
-    RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
-                "--sync", std::to_string(afterDrag.left + 200), std::to_string(afterDrag.top + 150), "sleep",
-                "0.3", "mouseup", "1"});
+    testsupport::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                             "mousemove", "--sync", std::to_string(afterDrag.left + 200),
+                             std::to_string(afterDrag.top + 150), "sleep", "0.3", "mouseup", "1"});
     PumpFor(300);
     afterButton = b.GetWindowRect();
     stillOpen = b.IsWindowVisible();
-    RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "click", "1"});
+    testsupport::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "click", "1"});
   });
   box.KillTimer(99);
   EXPECT_EQ(afterDrag.left - before.left, 60);
