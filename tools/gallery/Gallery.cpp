@@ -2,8 +2,10 @@
 // control and every image of the skin, so the artwork and the controls can be
 // looked at (and screenshot) together.
 //
-//   gallery [--quit-after MS]
+//   gallery [--quit-after MS] [--shaped-login]
 //
+// --shaped-login adds the login background as a colour-keyed window over the
+// gallery: its green parts must let the gallery show through.
 // Top: the main window's title strip with its buttons, once as they normally
 // look and once in their hover faces, with the VIP notice button (normal and
 // highlighted). Middle: the login and VIP chat backgrounds at their own size,
@@ -144,6 +146,26 @@ class GalleryWindow : public platform::Window {
   std::vector<std::unique_ptr<ui::CLhsButton>> notices_;
 };
 
+// The login window's outline: background 129 with its green cut away.
+class ShapedLogin : public platform::Window {
+ public:
+  ShapedLogin() {
+    background_ = ui::LoadBitmapImage(129);
+    platform::WindowStyle style;
+    style.width = 666;
+    style.height = 403;
+    style.skipTaskbar = true;
+    CreateNativeWindow(style);
+    if (background_) SetColorKeyShape(background_->Surface());
+  }
+
+ protected:
+  void OnPaint(cairo_t* cr) override { ui::DrawImage(cr, background_.get(), 0, 0); }
+
+ private:
+  std::unique_ptr<ui::Image> background_;
+};
+
 gboolean Quit(gpointer) {
   gtk_main_quit();
   return G_SOURCE_REMOVE;
@@ -157,8 +179,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   int quitAfterMs = 0;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--quit-after") == 0) quitAfterMs = std::atoi(argv[i + 1]);
+  bool shapedLogin = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quit-after") == 0 && i + 1 < argc) quitAfterMs = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--shaped-login") == 0) shapedLogin = true;
+  }
 
   GalleryWindow gallery;
   gallery.MoveWindow(0, 0, kWidth, kHeight);
@@ -178,6 +203,13 @@ int main(int argc, char** argv) {
   box.Create();
   box.SetWindowPos(740, 120);
   box.ShowWindow(true);
+
+  std::unique_ptr<ShapedLogin> login;
+  if (shapedLogin) {
+    login = std::make_unique<ShapedLogin>();
+    login->SetWindowPos(300, 380);
+    login->ShowWindow(true);
+  }
 
   if (quitAfterMs > 0) g_timeout_add(quitAfterMs, Quit, nullptr);
   gtk_main();
