@@ -62,10 +62,16 @@ bool DrawString(cairo_t* cr, const std::string& text, const FontSpec& font, cons
   pango_font_description_free(desc);
 
   pango_layout_set_text(pango.get(), text.c_str(), -1);
-  pango_layout_set_width(pango.get(), static_cast<int>(layout.width * PANGO_SCALE));
-  pango_layout_set_alignment(pango.get(), format.align == TextAlign::Center ? PANGO_ALIGN_CENTER
-                                          : format.align == TextAlign::Far  ? PANGO_ALIGN_RIGHT
-                                                                            : PANGO_ALIGN_LEFT);
+  // A single line that is not trimmed is laid out at its natural width and
+  // placed by hand, so that it never wraps and an overlong line is clipped
+  // on both sides when centred, as single-line GDI text is.
+  const bool naturalWidth = format.singleLine && !format.ellipsis;
+  if (!naturalWidth) {
+    pango_layout_set_width(pango.get(), static_cast<int>(layout.width * PANGO_SCALE));
+    pango_layout_set_alignment(pango.get(), format.align == TextAlign::Center ? PANGO_ALIGN_CENTER
+                                            : format.align == TextAlign::Far  ? PANGO_ALIGN_RIGHT
+                                                                              : PANGO_ALIGN_LEFT);
+  }
   if (format.singleLine) {
     pango_layout_set_single_paragraph_mode(pango.get(), TRUE);
     pango_layout_set_height(pango.get(), 0);  // one line
@@ -75,8 +81,11 @@ bool DrawString(cairo_t* cr, const std::string& text, const FontSpec& font, cons
   }
   pango_layout_set_ellipsize(pango.get(), format.ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 
-  int inkWidth = 0, height = 0;
-  pango_layout_get_pixel_size(pango.get(), &inkWidth, &height);
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(pango.get(), &width, &height);
+  double x = layout.x;
+  if (naturalWidth && format.align == TextAlign::Center) x += (layout.width - width) / 2.0;
+  if (naturalWidth && format.align == TextAlign::Far) x += layout.width - width;
   double y = layout.y;
   if (format.verticalCenter) y += (layout.height - height) / 2.0;
 
@@ -84,12 +93,11 @@ bool DrawString(cairo_t* cr, const std::string& text, const FontSpec& font, cons
   cairo_rectangle(cr, layout.x, layout.y, layout.width, layout.height);
   cairo_clip(cr);
   cairo_set_source_rgba(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0, colour.a / 255.0);
-  cairo_move_to(cr, layout.x, y);
+  cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, pango.get());
   cairo_restore(cr);
 
-  const bool cut = pango_layout_is_ellipsized(pango.get()) || (!format.ellipsis && height > layout.height);
-  return cut;
+  return pango_layout_is_ellipsized(pango.get()) || width > layout.width || height > layout.height;
 }
 
 }  // namespace ui

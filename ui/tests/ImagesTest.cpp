@@ -151,6 +151,29 @@ TEST(DrawString, LongTextIsCutWithAnEllipsisShortTextIsNot) {
   EXPECT_TRUE(DrawString(cr.get(), longText, {"arial", 11}, {28, 35, 200, 30}, format, {255, 255, 255, 255}));
 }
 
+TEST(DrawString, SingleLineTextNeverWrapsAndIsCentredAndClipped) {
+  platform::CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 24));
+  platform::CairoPtr cr(cairo_create(s.get()));
+  const TextFormat single{TextAlign::Center, true, true, false};
+  EXPECT_FALSE(DrawString(cr.get(), "VIP", SongTi9(), {0, 0, 100, 24}, single, {255, 255, 255, 255}));
+  // Too long for the rectangle: one line, cut at both edges, reported as cut.
+  EXPECT_TRUE(DrawString(cr.get(), "VIP专员-一个很长很长很长的名字", SongTi9(), {20, 0, 60, 24}, single,
+                         {255, 255, 255, 255}));
+  cairo_surface_flush(s.get());
+  auto alphaAt = [&](int x, int y) { return Pixel(s.get(), x, y) >> 24; };
+  int inkLeft = 100, inkRight = -1, inkTop = 24, inkBottom = -1;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (alphaAt(x, y)) {
+        inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+      }
+  EXPECT_LE(inkLeft, 21);             // runs into the left edge...
+  EXPECT_GE(inkRight, 78);            // ...and the right one
+  EXPECT_LT(inkRight, 80);            // but never past the rectangle
+  EXPECT_LT(inkBottom - inkTop, 16);  // one line of 12-pixel text
+}
+
 TEST(DrawString, FontNamesOfTheArtworkMapToFontconfigFamilies) {
   EXPECT_EQ(FontFamilyList("arial"), "Arial,sans-serif");
   EXPECT_EQ(FontFamilyList("宋体"), "SimSun,WenQuanYi Zen Hei,sans-serif");
