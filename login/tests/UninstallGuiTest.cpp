@@ -3,6 +3,7 @@
 // answers. Runs inside the GUI bench (an X display with a window manager).
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,11 @@ using testing_support::WriteFile;
 namespace {
 
 // The message box: 256 x 110, OK at (36, 66) and Cancel at (138, 66), both 82 x 34.
-constexpr int kOkX = 36 + 41, kCancelX = 138 + 41, kButtonY = 66 + 17;
+// The close button (9 x 9) sits at (237, 10).
+struct Spot {
+  int x, y;
+};
+constexpr Spot kOk{36 + 41, 66 + 17}, kCancel{138 + 41, 66 + 17}, kClose{237 + 4, 10 + 4};
 
 std::string Capture(const std::string& command) {
   std::string out;
@@ -67,7 +72,8 @@ struct Win {
 };
 Win FindWindow(pid_t pid) {
   for (int i = 0; i < 200; ++i) {
-    const std::string ids = Capture("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+    const std::string ids =
+        Capture("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
     if (!ids.empty()) {
       Win w;
       w.id = ids.substr(0, ids.find('\n'));
@@ -123,7 +129,7 @@ class UninstallGui : public ::testing::Test {
   void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
 
   // Starts the uninstall entry and answers its question with a click.
-  int AnswerWith(int buttonX, const std::string& shot) {
+  int AnswerWith(Spot button, const std::string& shot) {
     const auto argv = ExecArgv(uninstallEntry);
     EXPECT_EQ(argv, (std::vector<std::string>{installed.string(), "-u"}));
     const pid_t first = Start(argv);
@@ -131,8 +137,14 @@ class UninstallGui : public ::testing::Test {
     EXPECT_EQ(box.w, 256);
     EXPECT_EQ(box.h, 110);
     Screenshot(shot);
-    Click(box, buttonX, kButtonY);
-    return WaitForAll(first, 15);
+    Click(box, button.x, button.y);
+    const int others = WaitForAll(first, 15);
+    if (::kill(first, 0) == 0) {  // the box is still open: the click went astray
+      ADD_FAILURE() << "the first stage did not end";
+      ::kill(first, SIGTERM);
+      waitpid(first, nullptr, 0);
+    }
+    return others;
   }
 
   bool InTrash(const std::string& name) const {
@@ -145,32 +157,35 @@ class UninstallGui : public ::testing::Test {
 };
 
 TEST_F(UninstallGui, ConfirmingMovesEverythingToTheTrash) {
-  const int others = AnswerWith(kOkX, "uninstall-prompt");
+  const int others = AnswerWith(kOk, "uninstall-prompt");
   EXPECT_EQ(others, 1);  // the second stage ran
   EXPECT_TRUE(fs::exists(data / "cache" / "mrlntmpu"));
   EXPECT_FALSE(fs::exists(installed));
-  for (const fs::path& gone : {desktopEntry, menu / "Mirelune.desktop", uninstallEntry, dataFolder / "res", menu,
-                               menu.parent_path()}) {
+  for (const fs::path& gone : {desktopEntry, menu / "Mirelune.desktop", uninstallEntry, dataFolder / "res",
+                               menu, menu.parent_path()}) {
     EXPECT_FALSE(fs::exists(gone)) << gone;
     EXPECT_TRUE(InTrash(gone.filename().string())) << gone;
   }
   EXPECT_EQ(fs::file_size(data / "Trash" / "files" / "res" / "uninstall.ico"), 1150u);
 }
 
-TEST_F(UninstallGui, CancellingLeavesEverythingAndStartsNothing) {
-  const int others = AnswerWith(kCancelX, "uninstall-cancel");
-  EXPECT_EQ(others, 0);
-  EXPECT_FALSE(fs::exists(data / "cache" / "mrlntmpu"));
-  for (const fs::path& kept : {installed, desktopEntry, menu / "Mirelune.desktop", uninstallEntry,
-                               dataFolder / "res" / "systemset.ini"}) {
-    EXPECT_TRUE(fs::exists(kept)) << kept;
+TEST_F(UninstallGui, CancelOrCloseLeavesEverythingAndStartsNothing) {
+  for (const auto& [button, name] :
+       {std::pair{kCancel, "uninstall-cancel"}, std::pair{kClose, "uninstall-close"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(AnswerWith(button, name), 0);
+    EXPECT_FALSE(fs::exists(data / "cache" / "mrlntmpu"));
+    for (const fs::path& kept : {installed, desktopEntry, menu / "Mirelune.desktop", uninstallEntry,
+                                 dataFolder / "res" / "systemset.ini"}) {
+      EXPECT_TRUE(fs::exists(kept)) << kept;
+    }
+    EXPECT_FALSE(fs::exists(data / "Trash"));
   }
-  EXPECT_FALSE(fs::exists(data / "Trash"));
 }
 
 TEST_F(UninstallGui, AMenuFolderHoldingAnotherFileStays) {
   WriteFile(menu / "Notes.desktop", "[Desktop Entry]\n");
-  AnswerWith(kOkX, "uninstall-keep-menu");
+  AnswerWith(kOk, "uninstall-keep-menu");
   EXPECT_FALSE(fs::exists(uninstallEntry));
   EXPECT_TRUE(fs::exists(menu / "Notes.desktop"));
   EXPECT_TRUE(fs::is_directory(menu.parent_path()));
