@@ -1,6 +1,7 @@
 #include "ui/ColorMatrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,20 @@ std::uint8_t HoverChannel(std::uint8_t v) {
   return static_cast<std::uint8_t>(std::lround(out * 255.0));
 }
 
+namespace {
+
+// The transform of every channel value, computed once.
+const std::array<std::uint8_t, 256>& HoverTable() {
+  static const std::array<std::uint8_t, 256> table = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v) t[v] = HoverChannel(static_cast<std::uint8_t>(v));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 void ApplyHoverMatrix(cairo_surface_t* image) {
   if (!image || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
@@ -20,6 +35,7 @@ void ApplyHoverMatrix(cairo_surface_t* image) {
   const int height = cairo_image_surface_get_height(image);
   const int stride = cairo_image_surface_get_stride(image);
   unsigned char* data = cairo_image_surface_get_data(image);
+  const auto& table = HoverTable();
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       unsigned char* p = data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x;
@@ -31,7 +47,7 @@ void ApplyHoverMatrix(cairo_surface_t* image) {
         const std::uint32_t premul = (px >> shift) & 0xFF;
         const auto straight =
             static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (premul * 255 + a / 2) / a));
-        return static_cast<std::uint32_t>((HoverChannel(straight) * a + 127) / 255);
+        return static_cast<std::uint32_t>((table[straight] * a + 127) / 255);
       };
       px = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
       std::memcpy(p, &px, 4);
