@@ -92,6 +92,10 @@ class Window {
   // Centres over the owner when it is visible, else on the work area.
   void CenterWindow();
 
+  bool IsActive() const { return window_ && gtk_window_is_active(window_); }
+  void SetIcon(GdkPixbuf* icon) {
+    if (window_) gtk_window_set_icon(window_, icon);
+  }
   bool IsZoomed() const;
   bool IsIconic() const;
 

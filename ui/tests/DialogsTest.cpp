@@ -125,6 +125,7 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
   CCustomMessageBox box(nullptr);
   platform::Rect before, afterDrag, afterButton;
   bool stillOpen = false;
+  CTouchButton::Face hoverFace = CTouchButton::Face::None;
   const int result = RunWith(box, [&](CCustomMessageBox& b) {
     // Should the click get lost, the box ends itself with a code of its own.
     b.Messages().On(platform::WM_TIMER, [&b](platform::WPARAM, platform::LPARAM) {
@@ -145,6 +146,9 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     const platform::Rect ok = b.OkButton().GetRect();
     const std::string okX = std::to_string(afterDrag.left + ok.left + 10);
     const std::string okY = std::to_string(afterDrag.top + ok.top + 10);
+    testsupport::RunXdotool({"mousemove", okX, okY});
+    PumpUntil([&] { return b.OkButton().IsHover(); }, 1000);
+    hoverFace = b.OkButton().CurrentFace();
     testsupport::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
                              "mousemove", "--sync", std::to_string(afterDrag.left + 200),
                              std::to_string(afterDrag.top + 150), "sleep", "0.3", "mouseup", "1"});
@@ -158,6 +162,7 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
   EXPECT_EQ(afterDrag.top - before.top, 40);
   EXPECT_EQ(afterButton, afterDrag);
   EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(hoverFace, CTouchButton::Face::Hover);
   EXPECT_EQ(result, platform::IDOK);
 }
 
