@@ -260,6 +260,21 @@ inline int ClosedPort() {
   return ntohs(addr.sin_port);
 }
 
+// The top-level windows showing a web view at `url`.
+inline std::vector<std::pair<GtkWindow*, WebKitWebView*>> WindowsShowing(const std::string& url) {
+  std::vector<std::pair<GtkWindow*, WebKitWebView*>> found;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (child && WEBKIT_IS_WEB_VIEW(child) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child));
+      if (uri && url == uri) found.emplace_back(GTK_WINDOW(l->data), WEBKIT_WEB_VIEW(child));
+    }
+  }
+  g_list_free(all);
+  return found;
+}
+
 // Visible pop-up windows (menus, tooltips) on screen right now.
 inline int VisiblePopups() {
   int n = 0;

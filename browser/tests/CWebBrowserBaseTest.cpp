@@ -210,4 +210,26 @@ TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
   EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(site.GetWebBrowser())));
 }
 
+TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
+  server.Page(
+      "/login",
+      "<html><body><script>document.cookie = 'player=p2; path=/';</script>"
+      "<a id='register' href='/register' target='_blank' style='font-size:30px'>register</a></body></html>");
+  server.Page("/register",
+              "<html><body><script>document.title = document.cookie;</script>form</body></html>");
+  TestSite site(host.fixed());
+  site.placementRect = {0, 0, 400, 300};
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.NavigateTo(server.Url("/login"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ClickElement(site.GetWebBrowser(), "#register", 1);
+  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/register")).size() == 1; }));
+  WebKitWebView* opened = WindowsShowing(server.Url("/register")).front().second;
+  EXPECT_TRUE(
+      SpinUntil([&] { return Eval(opened, "document.title").find("player=p2") != std::string::npos; }));
+  // The site itself stays on its page.
+  EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
+  gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
+}
+
 }  // namespace
