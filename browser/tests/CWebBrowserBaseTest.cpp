@@ -90,6 +90,21 @@ TEST_F(BrowserSiteTest, ActivatesOverTheGivenRectangleOrTheWholeClientArea) {
   }
 }
 
+// Dialogs activate their site while they are built, before they are shown.
+TEST(ClientRectTest, ReadsTheClientSizeBeforeTheWindowIsShown) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 320, 240);
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(window), fixed);
+  EXPECT_EQ(browser::ClientRectOf(fixed), (Rect{0, 0, 320, 240}));  // the window's size
+  gtk_widget_set_size_request(fixed, 500, 400);
+  EXPECT_EQ(browser::ClientRectOf(fixed), (Rect{0, 0, 500, 400}));  // the layout's own
+  gtk_widget_show_all(window);
+  EXPECT_TRUE(SpinUntil([&] { return browser::ClientRectOf(fixed) == Rect{0, 0, 500, 400}; }, 3000));
+  gtk_widget_destroy(window);
+  EXPECT_EQ(browser::ClientRectOf(nullptr), Rect{});
+}
+
 TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) {
   server.Page("/login", "<html><body style='background:#36c'><h1>login</h1></body></html>");
   TestSite site(host.fixed());
