@@ -10,11 +10,29 @@ cd "$root"
 ./scripts/build.sh "$root/build" -DMRLN_BUILD_TESTS=OFF
 
 if [ -n "${DISPLAY:-}" ]; then
-  port=${VEX_SIM_PORT:-18790}
-  "$root/build/bin/vex-platform-sim" --port "$port" &
-  sim=$!
-  trap 'kill "$sim" 2>/dev/null || true' EXIT
-  sleep 0.5
+  # The simulator prints its port first; 18790 (the build's default address)
+  # unless VEX_SIM_PORT says otherwise, or a free one when that is taken.
+  out=$(mktemp)
+  sim=
+  cleanup() {
+    [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+    rm -f "$out"
+  }
+  trap cleanup EXIT
+  start_sim() {
+    : >"$out"
+    "$root/build/bin/vex-platform-sim" --port "$1" >"$out" &
+    sim=$!
+    for _ in $(seq 50); do
+      [ -s "$out" ] && return 0
+      kill -0 "$sim" 2>/dev/null || { sim=; return 1; }
+      sleep 0.1
+    done
+    return 1
+  }
+  start_sim "${VEX_SIM_PORT:-18790}" || start_sim 0 || { echo "run.sh: the simulator did not start" >&2; exit 1; }
+  port=$(head -1 "$out")
+  echo "run.sh: platform simulator on http://127.0.0.1:$port" >&2
   VEX_PLATFORM_URL="http://127.0.0.1:$port" "$root/build/bin/mirelune-launcher" "$@"
 else
   exec tools/guibench/guibench.sh --build "$root/build" --screenshot-after 15 \

@@ -1,0 +1,15 @@
+# Writes a C++ source that holds each page as a raw string literal, so the
+# simulator is one self-contained executable. Run with -DOUT=... -DPAGES=a;b
+file(WRITE "${OUT}.tmp" "// Generated from sim/pages by EmbedPages.cmake. Do not edit.\n#include \"sim/Pages.h\"\n\nnamespace sim {\nnamespace {\nstruct Embedded {\n  std::string_view name;\n  std::string_view text;\n};\nconstexpr Embedded kPages[] = {\n")
+foreach(page IN LISTS PAGES)
+  get_filename_component(name "${page}" NAME)
+  file(READ "${page}" text)
+  string(FIND "${text}" ")MRLNPAGE\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${page} contains the raw-string delimiter")
+  endif()
+  file(APPEND "${OUT}.tmp" "    {\"${name}\", R\"MRLNPAGE(${text})MRLNPAGE\"},\n")
+endforeach()
+file(APPEND "${OUT}.tmp" "};\n}  // namespace\n\nstd::string_view Page(std::string_view name) {\n  for (const auto& p : kPages) {\n    if (p.name == name) return p.text;\n  }\n  return {};\n}\n\n}  // namespace sim\n")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

@@ -1,0 +1,65 @@
+#include "sim/SimOptions.h"
+
+#include <charconv>
+
+namespace sim {
+
+const char* SimUsage() {
+  return "Usage: vex-platform-sim [--port N] [--request-log FILE]\n"
+         "                        [--update-file PATH --update-version V]\n"
+         "                        [--fault ENDPOINT=FAULT]...\n"
+         "Serves the Vex platform on http://127.0.0.1:N (default 18790; 0 picks a free\n"
+         "port). The first line on standard output is the port.\n"
+         "ENDPOINT: login game client chat version download\n"
+         "FAULT: status:N stall drip[:MS] short[:N] nolength long none\n"
+         "       gsurl:escaped|plain|blank|missing|unclosed (client only)\n"
+         "While running: POST /__control/fault endpoint=E&fault=F, POST /__control/reset,\n"
+         "GET /__control/log, GET /__control/faults, POST /__control/update file=P&version=V\n";
+}
+
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        error = "missing value for " + name;
+        return false;
+      }
+      value = args[++i];
+    }
+    if (name == "--port") {
+      int port = -1;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
+        error = "bad port '" + value + "'";
+        return false;
+      }
+      options.port = port;
+    } else if (name == "--request-log") {
+      options.requestLog = value;
+    } else if (name == "--update-file") {
+      options.updateFile = value;
+    } else if (name == "--update-version") {
+      options.updateVersion = value;
+    } else if (name == "--fault") {
+      options.faults.push_back(value);
+    } else {
+      error = "unknown option " + name;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,22 @@
+#pragma once
+// The simulator's command line.
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimOptions {
+  int port = 18790;
+  std::string requestLog;           // --request-log FILE
+  std::string updateFile;           // --update-file PATH
+  std::string updateVersion;        // --update-version V
+  std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
+  bool help = false;
+};
+
+// Accepts "--name value" and "--name=value". False with a reason on error.
+bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+
+const char* SimUsage();
+
+}  // namespace sim

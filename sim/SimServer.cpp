@@ -1,0 +1,130 @@
+#include "sim/SimServer.h"
+
+#include "sim/AddressService.h"
+#include "sim/ChatPage.h"
+#include "sim/GamePage.h"
+#include "sim/LoginPage.h"
+#include "sim/SimOptions.h"
+#include "sim/VersionService.h"
+
+namespace sim {
+namespace {
+
+std::map<std::string, std::string> Decoded(std::string_view raw) {
+  std::map<std::string, std::string> out;
+  for (const auto& [k, v] : SplitQuery(raw)) out.emplace(FormDecode(k), FormDecode(v));
+  return out;
+}
+
+}  // namespace
+
+SimServer::SimServer(const SimOptions& options)
+    : settings_{"", options.updateFile, options.updateVersion},
+      log_(options.requestLog),
+      control_(faults_, log_, settings_) {
+  endpoints_.push_back(std::make_unique<LoginPage>(settings_));
+  endpoints_.push_back(std::make_unique<GamePage>());
+  endpoints_.push_back(std::make_unique<AddressService>(settings_));
+  endpoints_.push_back(std::make_unique<ChatPage>());
+  endpoints_.push_back(std::make_unique<VersionService>(settings_));
+  endpoints_.push_back(std::make_unique<DownloadHost>(settings_));
+}
+
+SimServer::~SimServer() {
+  if (server_) soup_server_disconnect(server_.get());
+}
+
+bool SimServer::Listen(int port, std::string& error) {
+  if (!log_.ok()) {
+    error = "cannot open the request log";
+    return false;
+  }
+  server_.reset(soup_server_new("server-header", "vex-platform-sim ", nullptr));
+  soup_server_add_handler(server_.get(), nullptr, &SimServer::OnRequest, this, nullptr);
+  GError* raw = nullptr;
+  // Loopback only: the simulator must never be reachable from elsewhere.
+  if (!soup_server_listen_local(server_.get(), static_cast<guint>(port), SOUP_SERVER_LISTEN_IPV4_ONLY,
+                                &raw)) {
+    platform::GErrorPtr err(raw);
+    error = err->message;
+    return false;
+  }
+  GSList* uris = soup_server_get_uris(server_.get());
+  if (uris) port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  settings_.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
+  return true;
+}
+
+void SimServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
+  static_cast<SimServer*>(self)->Handle(msg);
+}
+
+Endpoint* SimServer::Route(const std::string& path) const {
+  for (const auto& e : endpoints_) {
+    if (e->Owns(path)) return e.get();
+  }
+  return nullptr;
+}
+
+void SimServer::Handle(SoupServerMessage* msg) {
+  Request request = ReadRequest(msg);
+  if (ControlEndpoint::Owns(request.path)) {
+    Send(msg, control_.Serve(request));
+    return;
+  }
+  Endpoint* endpoint = Route(request.path);
+  const EndpointId id = endpoint ? endpoint->id() : EndpointId::kOther;
+  log_.Record(request, id);
+
+  const FaultSet& faults = faults_[id];
+  if (faults.transport == Transport::kStatus) {
+    Response r = Response::Text("simulated status " + std::to_string(faults.status) + "\n");
+    r.status = faults.status;
+    Send(msg, r);
+    return;
+  }
+  Response response = endpoint ? endpoint->Serve(request, faults) : Response::NotFound();
+  if (WireFaults::Handles(faults.transport)) {
+    wire_.Answer(msg, response, faults);
+  } else {
+    Send(msg, response);
+  }
+}
+
+Request SimServer::ReadRequest(SoupServerMessage* msg) {
+  Request r;
+  r.method = soup_server_message_get_method(msg);
+  GUri* uri = soup_server_message_get_uri(msg);
+  r.path = g_uri_get_path(uri);
+  if (const char* q = g_uri_get_query(uri)) r.rawQuery = q;
+  r.query = Decoded(r.rawQuery);
+
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+  soup_message_headers_foreach(
+      headers,
+      [](const char* name, const char* value, gpointer out) {
+        static_cast<Request*>(out)->headers.emplace_back(name, value);
+      },
+      &r);
+
+  platform::GBytesPtr body(soup_message_body_flatten(soup_server_message_get_request_body(msg)));
+  if (body) {
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(body.get(), &size));
+    r.body.assign(data ? data : "", size);
+  }
+  if (r.Header("Content-Type").starts_with("application/x-www-form-urlencoded")) r.form = Decoded(r.body);
+  return r;
+}
+
+void SimServer::Send(SoupServerMessage* msg, const Response& response) {
+  soup_server_message_set_status(msg, static_cast<guint>(response.status), nullptr);
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+  for (const auto& [name, value] : response.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  soup_server_message_set_response(msg, response.contentType.c_str(), SOUP_MEMORY_COPY, response.body.data(),
+                                   response.body.size());
+}
+
+}  // namespace sim
