@@ -247,4 +247,39 @@ TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
   gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
 }
 
+// A derived site adds its script bridge before the view exists; the page
+// then reaches the host through it from its first script on.
+TEST_F(BrowserSiteTest, DerivedSiteConfiguresTheContentBeforeTheViewIsMade) {
+  struct BridgeSite : TestSite {
+    using TestSite::TestSite;
+    void ConfigureUserContent(WebKitUserContentManager* manager) override {
+      ++configured;
+      webkit_user_content_manager_register_script_message_handler(manager, "probe");
+      g_signal_connect(manager, "script-message-received::probe",
+                       G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* r, gpointer self) {
+                         char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(r));
+                         static_cast<BridgeSite*>(self)->messages.push_back(text);
+                         g_free(text);
+                       }),
+                       this);
+      WebKitUserScript* script =
+          webkit_user_script_new("window.webkit.messageHandlers.probe.postMessage(location.pathname);",
+                                 WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(manager, script);
+      webkit_user_script_unref(script);
+    }
+    int configured = 0;
+    std::vector<std::string> messages;
+  };
+  server.Page("/chat", "<html><body>chat</body></html>");
+  BridgeSite site(host.fixed());
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.NavigateTo(server.Url("/chat"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  EXPECT_TRUE(SpinUntil([&] { return !site.messages.empty(); }, 3000));
+  EXPECT_EQ(site.messages, std::vector<std::string>{"/chat"});
+  EXPECT_EQ(site.configured, 1);
+}
+
 }  // namespace
