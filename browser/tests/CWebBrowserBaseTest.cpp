@@ -150,14 +150,16 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
               "<html><body><script>location.href = '/blocked?play_gamecode=1';</script></body></html>");
   server.Page("/framed", "<html><body><iframe src='/blocked'></iframe></body></html>");
   server.Page("/blocked", "<html><body>must not load</body></html>");
+  server.Redirect("/moved", "/blocked");
   struct Case {
     const char* name;
-    const char* first;       // loaded first, not cancelled
-    bool navigateAfterward;  // the host asks for /blocked itself
+    const char* first;  // loaded first, not cancelled
+    const char* then;   // where the host navigates next, if anywhere
   } cases[] = {
-      {"host navigation", "/start", true},
-      {"page script", "/redirects", false},
-      {"sub-frame", "/framed", false},
+      {"host navigation", "/start", "/blocked"},
+      {"page script", "/redirects", nullptr},
+      {"sub-frame", "/framed", nullptr},
+      {"server redirect", "/start", "/moved"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,8 +168,8 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
     ASSERT_TRUE(site.ActivateBrowser());
     site.NavigateTo(server.Url(c.first));
     ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
-    if (c.navigateAfterward) {
-      EXPECT_TRUE(site.NavigateTo(server.Url("/blocked")));
+    if (c.then) {
+      EXPECT_TRUE(site.NavigateTo(server.Url(c.then)));
     }
     ASSERT_TRUE(SpinUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
     SpinFor(500);
