@@ -8,6 +8,10 @@ function(mrln_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  # Where the tests find built programs and source fixtures, also when a test
+  # binary is run by hand outside CTest.
+  target_compile_definitions(${name} PRIVATE MRLN_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                             MRLN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_GUI)
     set(labels gui)
@@ -16,6 +20,6 @@ function(mrln_add_test name)
   endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "MRLN_BUILD_DIR=${CMAKE_BINARY_DIR};MRLN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+               ENVIRONMENT "MRLN_BUILD_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

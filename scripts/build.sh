@@ -5,4 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-"$root/build"}
 shift || true
 cmake -S "$root" -B "$dir" -G Ninja -DMRLN_WERROR=ON "$@" >/dev/null
-ninja -C "$dir"
+ninja -C "$dir" -j "${MRLN_JOBS:-2}"

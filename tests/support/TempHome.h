@@ -52,6 +52,9 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& data) {
 // Path of a file the build produced (tests get MRLN_BUILD_DIR from CTest).
 inline std::filesystem::path BuildPath(const std::string& rel) {
   const char* dir = std::getenv("MRLN_BUILD_DIR");
+#ifdef MRLN_TEST_BUILD_DIR
+  if (!dir) dir = MRLN_TEST_BUILD_DIR;
+#endif
   return std::filesystem::path(dir ? dir : ".") / rel;
 }
 
