@@ -113,7 +113,10 @@ TEST_F(GameViewTest, ClickOnALinkLogsItsAddressAndNothingElseDoes) {
     SCOPED_TRACE(c.selector);
     debug.lines.clear();
     ClickElement(view.GetWebView(), c.selector, 1);
-    SpinUntil([&] { return !debug.lines.empty(); }, 800);
+    // A line may take a while on a busy machine; a second one would follow
+    // the first closely.
+    SpinUntil([&] { return !debug.lines.empty(); }, c.lines.empty() ? 800 : 5000);
+    SpinFor(200);
     EXPECT_EQ(debug.lines, c.lines);
   }
   // The sink neither cancels nor navigates: the page's own handler decided.
@@ -129,6 +132,7 @@ TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
   ASSERT_TRUE(watch.WaitFor(1));
   debug.lines.clear();
   ClickElement(view.GetWebView(), "#text", 1);
+  SpinUntil([&] { return !debug.lines.empty(); }, 5000);
   SpinFor(500);
   EXPECT_EQ(debug.lines, std::vector<std::string>{"单击事件:/target"});
 }

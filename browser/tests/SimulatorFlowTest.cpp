@@ -110,6 +110,7 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
   LoadWatch watch(game.GetWebView());
   ClickElement(game.GetWebView(), "#gift-img", 1);
   ASSERT_TRUE(watch.WaitFor(1));
+  SpinUntil([&] { return !debug.lines.empty(); }, 5000);
   SpinFor(300);
   EXPECT_EQ(debug.lines, std::vector<std::string>{"单击事件:/game/info.html?page=gift&server_id=7"});
   EXPECT_NE(std::string(webkit_web_view_get_uri(game.GetWebView())).find("/game/info.html?page=gift"),
