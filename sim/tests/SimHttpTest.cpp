@@ -204,6 +204,13 @@ TEST_F(SimHttpTest, VersionServiceOffersTheNewerBuildAndTheHostServesIt) {
   EXPECT_NE(file.headers.find("Content-Length: " + std::to_string(file.body.size())), std::string::npos);
   EXPECT_EQ(HttpGet(Url("/download/other")).status, 404);
 
+  // A resumed download asks for the missing range only.
+  HttpOptions range;
+  range.range = "3000-";
+  HttpResult rest = HttpRequest(download, range);
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_EQ(rest.body, "new build");
+
   // Without a newer build on offer the answer is "0" for every version.
   ASSERT_TRUE(sim_->OfferUpdate("", ""));
   EXPECT_EQ(HttpGet(Url("/getClientVersion.php?p=Vex&g=mrln&v=1.0.0.0")).body, "0");

@@ -50,6 +50,7 @@ struct HttpResult {
 struct HttpOptions {
   long timeoutMs = 10000;
   std::string cookie;                   // sent as the Cookie header
+  std::string range;                    // "first-last" for a Range request
   std::optional<std::string> postBody;  // POST with this body when set
   std::string contentType = "application/x-www-form-urlencoded";
 };
@@ -72,6 +73,7 @@ inline HttpResult HttpRequest(const std::string& url, const HttpOptions& options
   curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &result.headers);
   curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, "mrln-tests");
   if (!options.cookie.empty()) curl_easy_setopt(curl.get(), CURLOPT_COOKIE, options.cookie.c_str());
+  if (!options.range.empty()) curl_easy_setopt(curl.get(), CURLOPT_RANGE, options.range.c_str());
   if (options.postBody) {
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, options.postBody->c_str());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(options.postBody->size()));
