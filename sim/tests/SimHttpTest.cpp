@@ -355,11 +355,26 @@ TEST_F(SimHttpTest, RequestLogHoldsOneJsonLinePerRequest) {
   EXPECT_NE(lines[1].find("\"endpoint\":\"other\""), std::string::npos);
 }
 
-TEST(SimCommandLine, FaultFlagsApplyFromTheStart) {
-  SimProcess sim({"--fault", "version=status:500", "--fault=client=gsurl:missing"});
-  EXPECT_EQ(HttpGet(sim.baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=1").status, 500);
-  EXPECT_FALSE(Gsurl(HttpGet(sim.baseUrl() + AddressQuery("1")).body));
-  EXPECT_EQ(HttpGet(sim.baseUrl() + "/mini/login.html").status, 200);
+TEST(SimCommandLine, FlagsSetTheStateThatAResetReturnsTo) {
+  SimProcess sim({"--fault", "version=status:500", "--fault=client=gsurl:missing", "--auto-login", "3"});
+  auto check = [&] {
+    EXPECT_EQ(HttpGet(sim.baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=1").status, 500);
+    EXPECT_FALSE(Gsurl(HttpGet(sim.baseUrl() + AddressQuery("1")).body));
+    const std::string login = HttpGet(sim.baseUrl() + "/mini/login.html").body;
+    EXPECT_NE(login.find("if (\"1\" !== \"1\") return;"), std::string::npos);
+    EXPECT_NE(login.find("name=\"server\" value=\"3\""), std::string::npos);
+  };
+  check();
+
+  ASSERT_TRUE(sim.SetFault("version", "none"));
+  ASSERT_TRUE(sim.SetFault("login", "status:404"));
+  ASSERT_TRUE(sim.AutoLogin(""));
+  EXPECT_EQ(HttpGet(sim.baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=1").status, 200);
+  ASSERT_TRUE(sim.Reset());
+  check();
+  // An explicit query still wins over the simulator's auto-login.
+  EXPECT_NE(HttpGet(sim.baseUrl() + "/mini/login.html?auto=0").body.find("if (\"\" !== \"1\") return;"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -125,6 +125,10 @@ class SimClient {
   bool OfferUpdate(const std::string& file, const std::string& version) const {
     return HttpPost(baseUrl_ + "/__control/update", "file=" + file + "&version=" + version).status == 200;
   }
+  // The bare login page logs in and enters `server` by itself; "" turns it off.
+  bool AutoLogin(const std::string& server) const {
+    return HttpPost(baseUrl_ + "/__control/autologin", "server=" + server).status == 200;
+  }
   // The request log since the last Reset, one JSON object per line.
   std::vector<std::string> RequestLog() const {
     std::vector<std::string> lines;

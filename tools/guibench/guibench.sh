@@ -4,7 +4,7 @@
 #
 #   tools/guibench/guibench.sh [--build DIR] [--screenshot FILE]
 #                              [--screenshot-after SECONDS] [--size WxH] [--compositor]
-#                              -- COMMAND...
+#                              [--sim-arg ARG]... -- COMMAND...
 #
 # It starts Xvfb on a free display, openbox, a tint2 panel with a system tray
 # at the bottom (so the work area is smaller than the screen), and
@@ -17,6 +17,7 @@
 # With --screenshot, `import -window root FILE` runs SECONDS (default 5)
 # after the command started, or when it ends if that comes first.
 # --compositor also runs xcompmgr, so window opacity shows on screenshots.
+# --sim-arg passes one more argument to the simulator (e.g. --auto-login=2).
 # Afterwards it ends exactly the processes it started (by PID), removes the
 # temporary home and exits with the command's exit code.
 set -euo pipefail
@@ -28,6 +29,7 @@ shot=
 shot_after=5
 size=1280x800
 compositor=0
+sim_args=()
 
 usage() {
   awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0" >&2
@@ -41,6 +43,7 @@ while [ $# -gt 0 ]; do
     --screenshot-after) shot_after=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --compositor) compositor=1; shift ;;
+    --sim-arg) sim_args+=("$2"); shift 2 ;;
     --) shift; break ;;
     -h|--help) usage ;;
     *) echo "guibench: unknown option $1" >&2; usage ;;
@@ -124,7 +127,7 @@ wait_for 50 sh -c 'xprop -root | grep -q "_NET_SYSTEM_TRAY_S0\|_NET_WORKAREA"' |
 
 # --- the platform simulator ---------------------------------------------
 export VEX_SIM_REQUEST_LOG="$work/sim-requests.jsonl"
-"$build/bin/vex-platform-sim" --port 0 --request-log "$VEX_SIM_REQUEST_LOG" >"$work/sim.out" 2>"$work/sim.log" &
+"$build/bin/vex-platform-sim" --port 0 --request-log "$VEX_SIM_REQUEST_LOG" ${sim_args[@]+"${sim_args[@]}"} >"$work/sim.out" 2>"$work/sim.log" &
 pids+=($!)
 wait_for 100 test -s "$work/sim.out" || { echo "guibench: the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
 export VEX_SIM_PORT=$(head -1 "$work/sim.out")
