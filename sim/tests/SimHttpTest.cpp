@@ -353,6 +353,7 @@ TEST_F(SimHttpTest, RequestLogHoldsOneJsonLinePerRequest) {
   EXPECT_STREQ(json_object_get_string_member(headers, "User-Agent"), "mrln-tests");
   EXPECT_STREQ(json_object_get_string_member(headers, "Cookie"), "a=b");
   EXPECT_NE(lines[1].find("\"endpoint\":\"other\""), std::string::npos);
+  EXPECT_EQ(sim_->RequestsTo("/client.html"), std::vector<std::string>{lines[0]});
 }
 
 TEST(SimCommandLine, FlagsSetTheStateThatAResetReturnsTo) {

@@ -136,6 +136,14 @@ class SimClient {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // The log lines of requests to `path` (e.g. "/client.html"), in order.
+  std::vector<std::string> RequestsTo(const std::string& path) const {
+    std::vector<std::string> out;
+    for (auto& line : RequestLog()) {
+      if (line.find("\"path\":\"" + path + "\"") != std::string::npos) out.push_back(line);
+    }
+    return out;
+  }
 
  protected:
   SimClient() = default;
