@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "app/FinishUpdate.h"
+#include "login/UninstallFirstStage.h"
+#include "login/UninstallPrompt.h"
+#include "login/UninstallSecondStage.h"
 #include "platform/GuiProcess.h"
 
 namespace app {
@@ -26,7 +29,10 @@ void CRidiziApp::InitInstance(int argc, char** argv) {
       RunNormalMode();
       return;
     case Mode::UninstallFirstStage:
+      login::RunUninstallFirstStage(login::AskUninstallConfirmation);
+      return;
     case Mode::UninstallSecondStage:
+      login::RunUninstallSecondStage(cl.argument);
       return;
     case Mode::Normal:
       RunNormalMode();

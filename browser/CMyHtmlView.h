@@ -1,0 +1,60 @@
+#pragma once
+// The view that shows the game page in the main window. What it changes from
+// a plain browser view: right clicks never reach the page (no context menu),
+// pages may open windows of their own, and every click on a link is written
+// to the debug output ("单击事件:" + the link's href), never to the launcher
+// log.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "browser/BrowserRect.h"
+#include "platform/GLibPtr.h"
+
+namespace browser {
+
+class CMyHtmlView {
+ public:
+  CMyHtmlView() = default;
+  // Takes the view out of its parent if it is still there.
+  ~CMyHtmlView();
+  CMyHtmlView(const CMyHtmlView&) = delete;
+  CMyHtmlView& operator=(const CMyHtmlView&) = delete;
+
+  // Makes the view a visible child of `parent` (a GtkFixed) at `rect`, with
+  // the widget name `windowName` and the control id `id`. Once only; false
+  // without a display, with a parent that is no GtkFixed, or when called again.
+  bool Create(const char* windowName, const Rect& rect, GtkWidget* parent, int id);
+
+  // Starts loading `url`; errors show WebKit's error page.
+  void Navigate(const std::string& url);
+  // Loads the current page again.
+  void Refresh();
+  // Moves and sizes the view in its parent (an empty rectangle hides it).
+  void MoveWindow(const Rect& rect);
+  void SetFocus();
+
+  // The browser object and its widget; null before Create and after the
+  // parent window went away (the object outlives its widget).
+  WebKitWebView* GetWebView() const { return view.get(); }
+  GtkWidget* GetWidget() const { return view ? GTK_WIDGET(view.get()) : nullptr; }
+  int GetDlgCtrlID() const { return controlId; }
+
+  // The control id of a widget made by Create, 0 for any other widget.
+  static int ControlIdOf(GtkWidget* widget);
+
+ private:
+  void InstallClickSink(WebKitUserContentManager* manager);
+  static void OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer);
+  static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer);
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                gpointer);
+  static void OnDestroy(GtkWidget*, gpointer self);
+
+  platform::GObjectPtr<WebKitWebView> view;
+  platform::GObjectPtr<WebKitUserContentManager> content;
+  int controlId = 0;
+};
+
+}  // namespace browser

@@ -1,0 +1,130 @@
+#include "browser/CWebBrowserBase.h"
+
+#include "platform/WebContext.h"
+
+namespace browser {
+
+namespace {
+
+// Hides the page's own scroll bars; the page still scrolls by wheel and keys.
+constexpr const char* kNoScrollBarsCss =
+    "::-webkit-scrollbar { display: none !important; width: 0 !important; height: 0 !important; }";
+
+}  // namespace
+
+CWebBrowserBase::~CWebBrowserBase() {
+  if (!webBrowser) return;
+  g_signal_handlers_disconnect_by_data(webBrowser.get(), this);
+  // The view must not outlive the site it reports to; taking it out of the
+  // host also stops its page.
+  gtk_widget_destroy(GTK_WIDGET(webBrowser.get()));
+}
+
+void CWebBrowserBase::CreateView() {
+  // No display, no widgets: the site stays without a view.
+  if (!gdk_display_get_default()) return;
+
+  platform::GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  if (!ShowScrollBars()) {
+    WebKitUserStyleSheet* sheet =
+        webkit_user_style_sheet_new(kNoScrollBarsCss, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content.get(), sheet);
+    webkit_user_style_sheet_unref(sheet);
+  }
+  ConfigureUserContent(content.get());
+
+  platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
+                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  // Our own reference: the host's layout takes another when the view is put
+  // in, and the view must stay valid for this object even if the host goes.
+  webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+}
+
+WebKitWebView* CWebBrowserBase::GetWebBrowser() {
+  if (!webBrowser && !creationTried) {
+    creationTried = true;
+    CreateView();
+  }
+  return webBrowser.get();
+}
+
+bool CWebBrowserBase::ActivateBrowser() {
+  WebKitWebView* view = GetWebBrowser();
+  if (!view) return false;
+  if (objectRect.IsEmpty()) objectRect = ClientRectOf(GetHostWindow());
+  if (activationRequested) return true;
+  activationRequested = true;
+
+  GtkWidget* host = GetHostWindow();
+  if (!host || !GTK_IS_FIXED(host)) return false;
+  gtk_fixed_put(GTK_FIXED(host), GTK_WIDGET(view), objectRect.left, objectRect.top);
+  PlaceChild(host, GTK_WIDGET(view), objectRect);
+  ConnectEvents();
+  return true;
+}
+
+bool CWebBrowserBase::SetBrowserRect(const Rect& rect) {
+  if (activationRequested) {
+    GtkWidget* view = webBrowser ? GTK_WIDGET(webBrowser.get()) : nullptr;
+    GtkWidget* parent = view ? gtk_widget_get_parent(view) : nullptr;
+    if (!parent || !GTK_IS_FIXED(parent)) return false;
+    PlaceChild(parent, view, rect);
+  }
+  objectRect = rect;
+  return true;
+}
+
+bool CWebBrowserBase::NavigateTo(const std::string& url) {
+  currentUrl = url;
+  WebKitWebView* view = GetWebBrowser();
+  if (!view) return false;
+  webkit_web_view_load_uri(view, url.c_str());
+  return true;
+}
+
+GtkWidget* CWebBrowserBase::FindDocumentWindow() {
+  if (!webBrowser || !gtk_widget_get_parent(GTK_WIDGET(webBrowser.get()))) return nullptr;
+  return GTK_WIDGET(webBrowser.get());
+}
+
+void CWebBrowserBase::ConnectEvents() {
+  g_signal_connect(webBrowser.get(), "decide-policy", G_CALLBACK(DecidePolicyThunk), this);
+  g_signal_connect(webBrowser.get(), "load-changed", G_CALLBACK(LoadChangedThunk), this);
+  g_signal_connect(webBrowser.get(), "load-failed", G_CALLBACK(LoadFailedThunk), this);
+}
+
+gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  bool cancel = false;
+  static_cast<CWebBrowserBase*>(self)->OnBeforeNavigate(uri ? uri : "", cancel);
+  if (!cancel) return FALSE;  // WebKit's default: go ahead
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void CWebBrowserBase::LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  auto* site = static_cast<CWebBrowserBase*>(self);
+  // A failed load also "finishes", without a document. The error page WebKit
+  // shows next is a load of its own and completes with the address.
+  if (site->loadFailed) {
+    site->loadFailed = false;
+    return;
+  }
+  const char* uri = webkit_web_view_get_uri(view);
+  site->OnDocumentComplete(uri ? uri : "");
+}
+
+gboolean CWebBrowserBase::LoadFailedThunk(WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) {
+  static_cast<CWebBrowserBase*>(self)->loadFailed = true;
+  return FALSE;  // WebKit shows its error page
+}
+
+}  // namespace browser

@@ -1,0 +1,51 @@
+#include "browser/PopupBrowserWindow.h"
+
+namespace browser {
+
+namespace {
+constexpr int kDefaultWidth = 800;
+constexpr int kDefaultHeight = 600;
+}  // namespace
+
+GtkWidget* CPopupBrowserWindow::CreateFor(WebKitWebView* opener) {
+  // Related: same web process and session, so window.opener works and the
+  // login carries over. A fresh content manager: the opener's scripts (its
+  // click sink) belong to the opener alone.
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", opener, "settings",
+                                            webkit_web_view_get_settings(opener), nullptr));
+  g_signal_connect(view, "ready-to-show", G_CALLBACK(OnReadyToShow), nullptr);
+  g_signal_connect(view, "close", G_CALLBACK(OnClose), nullptr);
+  // Its own pages may open windows as well.
+  g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
+  return view;
+}
+
+GtkWidget* CPopupBrowserWindow::OnCreate(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
+  return CreateFor(opener);
+}
+
+void CPopupBrowserWindow::OnReadyToShow(WebKitWebView* view, gpointer) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GdkRectangle geometry{0, 0, 0, 0};
+  webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(view), &geometry);
+  gtk_window_set_default_size(GTK_WINDOW(window), geometry.width > 0 ? geometry.width : kDefaultWidth,
+                              geometry.height > 0 ? geometry.height : kDefaultHeight);
+  if (geometry.width > 0 && geometry.height > 0) gtk_window_move(GTK_WINDOW(window), geometry.x, geometry.y);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect(view, "notify::title", G_CALLBACK(OnTitleChanged), window);
+  OnTitleChanged(view, nullptr, window);
+  gtk_widget_show_all(window);
+}
+
+void CPopupBrowserWindow::OnClose(WebKitWebView* view, gpointer) {
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  // Closed before it was ever shown: the view alone goes.
+  gtk_widget_destroy(GTK_IS_WINDOW(top) ? top : GTK_WIDGET(view));
+}
+
+void CPopupBrowserWindow::OnTitleChanged(WebKitWebView* view, GParamSpec*, gpointer window) {
+  const char* title = webkit_web_view_get_title(view);
+  gtk_window_set_title(GTK_WINDOW(window), title ? title : "");
+}
+
+}  // namespace browser

@@ -1,0 +1,230 @@
+#include "browser/CMyHtmlView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "browser/CWebBrowserBase.h"
+#include "browser/tests/BrowserTestSupport.h"
+
+namespace {
+
+using browser::CMyHtmlView;
+using browser::Rect;
+using namespace browser_test;
+
+// The page records what reaches it; its own click handler keeps links from
+// navigating, so one page serves many clicks.
+constexpr const char* kGamePage = R"HTML(<!DOCTYPE html>
+<html><head><title>game</title></head><body style="margin:0;font-size:20px">
+<a id="link" href="/target"><span id="text">link text</span> <img id="img" width="60" height="40" src="/pic.svg"></a>
+<p id="outside" style="padding:20px">outside any link</p>
+<p><a id="nohref" name="here">anchor without href</a></p>
+<p><a id="percent" href="/p?q=%s%n%d">address with format characters</a></p>
+<p><abbr id="abbr" title="x">abbr is no link</abbr></p>
+<svg width="100" height="40"><a href="/svg-link"><rect id="svgrect" width="100" height="40" fill="red"/></a></svg>
+<script>
+window.seen = [];
+['mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu'].forEach(function (t) {
+  document.addEventListener(t, function (e) { seen.push(t + ':' + e.button); });
+});
+document.addEventListener('click', function (e) { e.preventDefault(); });
+</script>
+</body></html>)HTML";
+
+constexpr const char* kPicture =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'><rect width='60' height='40' "
+    "fill='green'/></svg>";
+
+class GameViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.Page("/game", kGamePage);
+    server.Page("/pic.svg", kPicture, "image/svg+xml");
+    ASSERT_TRUE(view.Create("MyWebBrowser", {0, 30, 800, 600}, host.fixed(), 10000));
+  }
+
+  void Load(const std::string& path) {
+    LoadWatch watch(view.GetWebView());
+    view.Navigate(server.Url(path));
+    ASSERT_TRUE(watch.WaitFor(1));
+  }
+
+  std::string Seen() { return Eval(view.GetWebView(), "seen.join(' ')"); }
+
+  TestServer server;
+  HostWindow host{800, 600};
+  CMyHtmlView view;
+  DebugCapture debug;
+};
+
+TEST_F(GameViewTest, IsANamedChildWithItsControlIdAndReloadsOnRefresh) {
+  GtkWidget* widget = view.GetWidget();
+  EXPECT_STREQ(gtk_widget_get_name(widget), "MyWebBrowser");
+  EXPECT_EQ(view.GetDlgCtrlID(), 10000);
+  EXPECT_EQ(CMyHtmlView::ControlIdOf(widget), 10000);
+  EXPECT_EQ(gtk_widget_get_parent(widget), host.fixed());
+  EXPECT_TRUE(gtk_widget_get_visible(widget));
+  EXPECT_FALSE(view.Create("MyWebBrowser", {0, 0, 10, 10}, host.fixed(), 10000));
+
+  Load("/game");
+  EXPECT_EQ(server.Hits("/game"), 1);
+  LoadWatch watch(view.GetWebView());
+  view.Refresh();
+  ASSERT_TRUE(watch.WaitFor(1));
+  EXPECT_EQ(server.Hits("/game"), 2);
+}
+
+TEST_F(GameViewTest, RightClicksNeverReachThePageLeftClicksDo) {
+  Load("/game");
+  const int popupsBefore = VisiblePopups();
+  ClickElement(view.GetWebView(), "#outside", 3);
+  SpinFor(500);
+  const auto shot = Screenshot("game-view-right-click");
+  EXPECT_EQ(VisiblePopups(), popupsBefore) << "a menu showed up, see " << shot;
+  ClickElement(view.GetWebView(), "#link", 3, 2);  // a right double click, on a link
+  SpinFor(500);
+  EXPECT_EQ(VisiblePopups(), popupsBefore);
+  // Releases carry on to the page; presses, double clicks and menus do not.
+  const std::string seen = Seen();
+  EXPECT_EQ(seen.find("mousedown:2"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("dblclick"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("contextmenu"), std::string::npos) << seen;
+  EXPECT_TRUE(debug.lines.empty());
+
+  ClickElement(view.GetWebView(), "#outside", 1);
+  EXPECT_NE(Seen().find("mousedown:0 mouseup:0 click:0"), std::string::npos) << Seen();
+}
+
+TEST_F(GameViewTest, ClickOnALinkLogsItsAddressAndNothingElseDoes) {
+  Load("/game");
+  struct Case {
+    const char* selector;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"#text", {"单击事件:/target"}},       // text inside the link
+      {"#img", {"单击事件:/target"}},        // an image inside the link
+      {"#svgrect", {"单击事件:/svg-link"}},  // tag name "a" in lower case
+      {"#nohref", {"单击事件:"}},            // a link without an address
+      {"#outside", {}},
+      {"#abbr", {}},  // starts with "a" but is no link
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selector);
+    debug.lines.clear();
+    ClickElement(view.GetWebView(), c.selector, 1);
+    SpinUntil([&] { return !debug.lines.empty(); }, 800);
+    EXPECT_EQ(debug.lines, c.lines);
+  }
+  // The sink neither cancels nor navigates: the page's own handler decided.
+  EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), server.Url("/game"));
+}
+
+TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
+  Load("/game");
+  Load("/game");
+  Load("/game");
+  LoadWatch watch(view.GetWebView());
+  view.Refresh();
+  ASSERT_TRUE(watch.WaitFor(1));
+  debug.lines.clear();
+  ClickElement(view.GetWebView(), "#text", 1);
+  SpinFor(500);
+  EXPECT_EQ(debug.lines, std::vector<std::string>{"单击事件:/target"});
+}
+
+// The top-level windows showing a web view at `url`.
+std::vector<std::pair<GtkWindow*, WebKitWebView*>> WindowsShowing(const std::string& url) {
+  std::vector<std::pair<GtkWindow*, WebKitWebView*>> found;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (child && WEBKIT_IS_WEB_VIEW(child) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child));
+      if (uri && url == uri) found.emplace_back(GTK_WINDOW(l->data), WEBKIT_WEB_VIEW(child));
+    }
+  }
+  g_list_free(all);
+  return found;
+}
+
+TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {
+  server.Page("/opener",
+              "<html><body><script>document.cookie = 'session=s1; path=/';"
+              "window.open('/popup', 'pay', 'width=320,height=240');</script></body></html>");
+  server.Page("/popup",
+              "<html><head><title>popup</title></head><body><h1>opened by the game</h1><script>"
+              "document.title = 'popup ' + document.cookie;</script></body></html>");
+  Load("/opener");
+  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).size() == 1; }));
+  auto [window, popup] = WindowsShowing(server.Url("/popup")).front();
+  ASSERT_TRUE(SpinUntil([&] { return Eval(popup, "document.title") == "popup session=s1"; }));
+  EXPECT_NE(GTK_WIDGET(window), host.window());
+  Screenshot("game-view-popup");
+
+  // The page can close the window it opened.
+  Eval(popup, "window.close()");
+  EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).empty(); }));
+}
+
+TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
+  const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/game";
+  std::string error;  // set when the load failed
+  g_signal_connect(view.GetWebView(), "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError* e, gpointer out) {
+                     *static_cast<std::string*>(out) = e->message;
+                     return FALSE;
+                   }),
+                   &error);
+  view.Navigate(dead);
+  ASSERT_TRUE(SpinUntil([&] { return !error.empty(); }));
+  // Not cancelled: WebKit's error page replaces the document and tells why.
+  std::string text;
+  EXPECT_TRUE(SpinUntil([&] {
+    text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
+    return text.find(error) != std::string::npos;
+  })) << "error: "
+      << error << "\npage: " << text;
+  EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), dead);
+  Screenshot("game-view-error-page");
+  g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
+}
+
+// The view object belongs to the main window object and the site to its
+// dialog object; both may still be around when the windows are gone.
+TEST_F(GameViewTest, ViewAndSiteOutliveTheirWindows) {
+  auto other = std::make_unique<HostWindow>(300, 200);
+  CMyHtmlView gameView;
+  ASSERT_TRUE(gameView.Create("MyWebBrowser", {0, 0, 300, 200}, other->fixed(), 10000));
+  struct Site : browser::CWebBrowserBase {
+    GtkWidget* host = nullptr;
+    GtkWidget* GetHostWindow() override { return host; }
+  } site;
+  site.host = other->fixed();
+  ASSERT_TRUE(site.ActivateBrowser());
+
+  other.reset();
+  EXPECT_EQ(gameView.GetWebView(), nullptr);
+  gameView.Navigate(server.Url("/game"));
+  gameView.Refresh();
+  gameView.MoveWindow({0, 0, 10, 10});
+  EXPECT_FALSE(site.SetBrowserRect({0, 0, 10, 10}));
+  EXPECT_EQ(site.FindDocumentWindow(), nullptr);
+  SpinFor(200);
+  EXPECT_EQ(server.Hits("/game"), 0);
+}
+
+TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
+  browser::CWebBrowserBase site;
+  for (WebKitWebView* v : {view.GetWebView(), site.GetWebBrowser()}) {
+    WebKitSettings* s = webkit_web_view_get_settings(v);
+    EXPECT_FALSE(webkit_settings_get_allow_file_access_from_file_urls(s));
+    EXPECT_FALSE(webkit_settings_get_allow_universal_access_from_file_urls(s));
+    EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(s));
+#ifdef NDEBUG
+    EXPECT_FALSE(webkit_settings_get_enable_developer_extras(s));
+#endif
+  }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "browser/CWebBrowserBase.h"
+
+#include <gtest/gtest.h>
+
+#include "browser/tests/BrowserTestSupport.h"
+
+namespace {
+
+using browser::CWebBrowserBase;
+using browser::Rect;
+using namespace browser_test;
+
+// A site as the dialogs derive it: hosted in a layout, showing the page at
+// placementRect once a document completed, cancelling what the test names.
+class TestSite : public CWebBrowserBase {
+ public:
+  explicit TestSite(GtkWidget* host, bool scrollBars = true) : hostWindow(host), scrollBars(scrollBars) {}
+
+  GtkWidget* GetHostWindow() override { return hostWindow; }
+  void OnDocumentComplete(const std::string& url) override {
+    completes.push_back(url);
+    visibleAtComplete.push_back(gtk_widget_get_visible(GTK_WIDGET(GetWebBrowser())));
+    SetBrowserRect(placementRect);
+  }
+  void OnBeforeNavigate(const std::string& url, bool& cancel) override {
+    navigations.push_back(url);
+    if (!cancelPath.empty() && url.find(cancelPath) != std::string::npos) cancel = true;
+  }
+
+  GtkWidget* hostWindow;
+  bool scrollBars;
+  std::string cancelPath;
+  std::vector<std::string> navigations;
+  std::vector<std::string> completes;
+  std::vector<bool> visibleAtComplete;
+
+ protected:
+  bool ShowScrollBars() const override { return scrollBars; }
+};
+
+Rect AllocationOf(GtkWidget* w) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  return {a.x, a.y, a.x + a.width, a.y + a.height};
+}
+
+class BrowserSiteTest : public ::testing::Test {
+ protected:
+  TestServer server;
+  HostWindow host{400, 300};
+};
+
+TEST_F(BrowserSiteTest, RecordsBeforeActivationAndFailsQuietlyWithoutHost) {
+  TestSite site(nullptr);
+  EXPECT_TRUE(site.SetBrowserRect({1, 2, 3, 4}));
+  EXPECT_EQ(site.objectRect, (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(site.FindDocumentWindow(), nullptr);
+  EXPECT_TRUE(site.NavigateTo("about:blank"));
+  EXPECT_EQ(site.currentUrl, "about:blank");
+
+  // No host to activate in: the first call fails, the second returns at once.
+  EXPECT_FALSE(site.ActivateBrowser());
+  EXPECT_TRUE(site.activationRequested);
+  EXPECT_TRUE(site.ActivateBrowser());
+  // Now active but not placed anywhere: the rectangle is refused and kept.
+  EXPECT_FALSE(site.SetBrowserRect({0, 0, 10, 10}));
+  EXPECT_EQ(site.objectRect, (Rect{1, 2, 3, 4}));
+}
+
+TEST_F(BrowserSiteTest, ActivatesOverTheGivenRectangleOrTheWholeClientArea) {
+  struct Case {
+    Rect before;
+    Rect expected;
+  } cases[] = {
+      {{}, {0, 0, 400, 300}},
+      {{0, 0, 0, 50}, {0, 0, 400, 300}},  // no width counts as empty
+      {{10, 20, 110, 220}, {10, 20, 110, 220}},
+  };
+  for (const Case& c : cases) {
+    TestSite site(host.fixed());
+    site.objectRect = c.before;
+    ASSERT_TRUE(site.ActivateBrowser());
+    GtkWidget* view = GTK_WIDGET(site.GetWebBrowser());
+    EXPECT_EQ(gtk_widget_get_parent(view), host.fixed());
+    EXPECT_EQ(site.FindDocumentWindow(), view);
+    EXPECT_EQ(site.objectRect, c.expected);
+    EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == c.expected; }, 3000))
+        << "at " << AllocationOf(view).left << "," << AllocationOf(view).top << " size "
+        << AllocationOf(view).Width() << "x" << AllocationOf(view).Height();
+  }
+}
+
+TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) {
+  server.Page("/login", "<html><body style='background:#36c'><h1>login</h1></body></html>");
+  TestSite site(host.fixed());
+  ASSERT_TRUE(site.ActivateBrowser());
+  GtkWidget* view = GTK_WIDGET(site.GetWebBrowser());
+  site.placementRect = {20, 30, 220, 180};
+  ASSERT_TRUE(site.SetBrowserRect({}));
+  EXPECT_FALSE(gtk_widget_get_visible(view));
+  ASSERT_TRUE(site.NavigateTo(server.Url("/login")));
+
+  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
+  EXPECT_EQ(site.visibleAtComplete, std::vector<bool>{false});
+  EXPECT_TRUE(gtk_widget_get_visible(view));
+  EXPECT_EQ(site.objectRect, site.placementRect);
+  EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == site.placementRect; }, 3000));
+  Screenshot("site-after-first-document");
+}
+
+TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
+  server.Page("/frames", "<html><body><iframe src='/child'></iframe></body></html>");
+  server.Page("/child", "<html><body><a id='next' href='/next' target='_top'>next</a></body></html>");
+  server.Page("/next", "<html><body>next</body></html>");
+  TestSite site(host.fixed());
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.NavigateTo(server.Url("/frames"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  SpinFor(200);
+  EXPECT_EQ(site.navigations, (std::vector<std::string>{server.Url("/frames"), server.Url("/child")}));
+  EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/frames")});
+
+  // A navigation the page starts itself goes through the hook as well.
+  Eval(site.GetWebBrowser(),
+       "document.querySelector('iframe').contentDocument.getElementById('next').click()");
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 2; }));
+  EXPECT_EQ(site.navigations.back(), server.Url("/next"));
+  EXPECT_EQ(site.completes.back(), server.Url("/next"));
+}
+
+TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
+  server.Page("/start", "<html><body>start</body></html>");
+  server.Page("/redirects",
+              "<html><body><script>location.href = '/blocked?play_gamecode=1';</script></body></html>");
+  server.Page("/framed", "<html><body><iframe src='/blocked'></iframe></body></html>");
+  server.Page("/blocked", "<html><body>must not load</body></html>");
+  struct Case {
+    const char* name;
+    const char* first;       // loaded first, not cancelled
+    bool navigateAfterward;  // the host asks for /blocked itself
+  } cases[] = {
+      {"host navigation", "/start", true},
+      {"page script", "/redirects", false},
+      {"sub-frame", "/framed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSite site(host.fixed());
+    site.cancelPath = "/blocked";
+    ASSERT_TRUE(site.ActivateBrowser());
+    site.NavigateTo(server.Url(c.first));
+    ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+    if (c.navigateAfterward) {
+      EXPECT_TRUE(site.NavigateTo(server.Url("/blocked")));
+    }
+    ASSERT_TRUE(SpinUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
+    SpinFor(500);
+    EXPECT_EQ(server.Hits("/blocked"), 0);
+    // Still on the first page, and no document completed for the cancelled one.
+    EXPECT_EQ(webkit_web_view_get_uri(site.GetWebBrowser()), server.Url(c.first));
+    EXPECT_EQ(site.completes, std::vector<std::string>{server.Url(c.first)});
+  }
+}
+
+TEST_F(BrowserSiteTest, SecondActivationConnectsNoSecondSink) {
+  server.Page("/a", "<html><body>a</body></html>");
+  server.Page("/b", "<html><body>b</body></html>");
+  TestSite site(host.fixed());
+  ASSERT_TRUE(site.ActivateBrowser());
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.NavigateTo(server.Url("/a"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  site.NavigateTo(server.Url("/b"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 2; }));
+  SpinFor(300);
+  const std::vector<std::string> both{server.Url("/a"), server.Url("/b")};
+  EXPECT_EQ(site.navigations, both);
+  EXPECT_EQ(site.completes, both);
+  EXPECT_EQ(site.currentUrl, server.Url("/b"));
+}
+
+TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
+  server.Page("/tall", "<html><body><div style='width:2000px;height:3000px'>tall</div></body></html>");
+  auto scrollBarWidth = [&](bool scrollBars) {
+    TestSite site(host.fixed(), scrollBars);
+    site.ActivateBrowser();
+    site.NavigateTo(server.Url("/tall"));
+    EXPECT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+    SpinFor(200);
+    return Eval(site.GetWebBrowser(), "String(window.innerWidth - document.documentElement.clientWidth)");
+  };
+  EXPECT_NE(scrollBarWidth(true), "0");  // the page would have them
+  EXPECT_EQ(scrollBarWidth(false), "0");
+}
+
+TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
+  const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/login";
+  TestSite site(host.fixed());
+  site.placementRect = {0, 0, 300, 200};
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.SetBrowserRect({});
+  site.NavigateTo(dead);
+  // WebKit ends the failed load, then loads its error page for the address:
+  // the host hears of one document, the error page, and shows it.
+  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  SpinFor(500);
+  EXPECT_EQ(site.completes, std::vector<std::string>{dead});
+  EXPECT_EQ(site.navigations, std::vector<std::string>{dead});
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(site.GetWebBrowser())));
+}
+
+}  // namespace

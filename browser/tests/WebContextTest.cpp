@@ -1,0 +1,53 @@
+#include "platform/WebContext.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "browser/CWebBrowserBase.h"
+#include "browser/tests/BrowserTestSupport.h"
+
+namespace {
+
+using namespace browser_test;
+namespace fs = std::filesystem;
+
+// A record of WebKit's disk cache (WebKitCache/Version N/Records/...).
+bool HasCacheRecordBelow(const fs::path& dir) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file() && it->path().string().find("/Records/") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The cache cleaner empties WebKitCacheFolder(), and the player stays logged
+// in through the cookie file: both only work if WebKit really uses them.
+TEST(WebContextTest, ViewsKeepTheirCacheAndCookiesInTheLaunchersFolders) {
+  const fs::path cache = fs::path(g_getenv("XDG_CACHE_HOME")) / "Vex/mrln/webkit";
+  const fs::path data = fs::path(g_getenv("XDG_DATA_HOME")) / "Vex/mrln/webdata";
+  EXPECT_EQ(platform::WebKitCacheFolder(), cache.string());
+  EXPECT_EQ(platform::WebDataFolder(), data.string() + "/");
+
+  TestServer server;
+  server.Page("/cached.css", "body { background: #eee; }", "text/css", 3600);
+  server.Page("/login",
+              "<html><head><link rel='stylesheet' href='/cached.css'></head><body><script>"
+              "document.cookie = 'player=p1; max-age=86400; path=/';</script>login</body></html>");
+  HostWindow host(300, 200);
+  browser::CWebBrowserBase site;
+  WebKitWebView* view = site.GetWebBrowser();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(webkit_web_view_get_context(view), platform::SharedWebContext());
+  gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
+  LoadWatch watch(view);
+  site.NavigateTo(server.Url("/login"));
+  ASSERT_TRUE(watch.WaitFor(1));
+
+  EXPECT_TRUE(SpinUntil([&] { return fs::exists(data / "cookies.sqlite"); }, 10000));
+  EXPECT_TRUE(SpinUntil([&] { return HasCacheRecordBelow(cache); }, 10000))
+      << "nothing cached below " << cache;
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Installs the launcher for the current user, without an installer, and
+// repairs the installation on every later start.
+#include <string>
+
+namespace login {
+
+// Makes sure that the data folder exists and holds the default files, that
+// the desktop entry (only when missing) and the two menu entries point at the
+// installed copy, and that the installed copy is at least as new as the
+// running executable. Every step is idempotent; failures are ignored and the
+// remaining steps still run.
+void RunFirstRunSetup();
+
+// A version text read as one number: every "." removed, then the leading
+// decimal integer (0 when there is none). "1.0.0.0" is 1000, "1.2.0.10"
+// twelve thousand and ten, "None VerSion Supprot" and "" are 0.
+long long VersionNumber(const std::string& versionText);
+
+// True when the installed copy must be replaced by the running executable:
+// the installed number is 0 (missing, no version) or smaller.
+bool InstalledCopyIsOutdated(const std::string& installedVersion, const std::string& runningVersion);
+
+}  // namespace login

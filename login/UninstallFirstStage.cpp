@@ -1,0 +1,28 @@
+#include "login/UninstallFirstStage.h"
+
+#include <sys/stat.h>
+
+#include "app/Paths.h"
+#include "app/StringTable.h"
+#include "platform/FileOps.h"
+#include "platform/Process.h"
+
+namespace login {
+
+std::string UninstallQuestion() {
+  return "您是否确认卸载《" + app::LoadString(app::IDS_GAME_NAME) + "》？";
+}
+
+void RunUninstallFirstStage(const UninstallPrompt& prompt) {
+  if (!prompt || prompt(kUninstallCaption, UninstallQuestion()) == kPromptCancel) return;
+  const std::string running = platform::GetModuleFileName();
+  const std::string appData = app::GetAppDataFolder();
+  const std::string cache = appData + "/cache";
+  if (!platform::PathExists(cache)) ::mkdir(cache.c_str(), 0755);
+  const std::string copy = appData + app::LoadString(app::IDS_UNINSTALL_COPY);
+  platform::CopyFileReplace(running, copy);
+  // Read back by the copy as the command line "-u <path>".
+  platform::SpawnDetached(copy, {"-u", running});
+}
+
+}  // namespace login

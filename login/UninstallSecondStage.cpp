@@ -1,0 +1,62 @@
+#include "login/UninstallSecondStage.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Paths.h"
+#include "login/DeleteAndNotify.h"
+#include "login/InstallLayout.h"
+#include "platform/FileOps.h"
+
+namespace login {
+namespace {
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return {};
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+void TrashFolderIfEmpty(std::string folder) {
+  if (app::IsFolderEmpty(folder)) DeleteAndNotify(folder);
+}
+
+}  // namespace
+
+bool IsLauncherDataFolder(const std::string& folder) {
+  const std::string a = Canonical(folder);
+  return !a.empty() && a == Canonical(app::GetDataFolder());
+}
+
+void RunUninstallSecondStage(const std::string& installedPath) {
+  const InstallLayout layout = InstallLayout::Current();
+
+  std::string desktopEntry = layout.DesktopEntryPath();
+  DeleteAndNotify(desktopEntry);
+  std::string uninstallEntry = layout.UninstallEntryPath();
+  DeleteAndNotify(uninstallEntry);
+  std::string gameEntry = layout.GameEntryPath();
+  DeleteAndNotify(gameEntry);
+
+  // One attempt: the first stage may still be ending, which on this system
+  // does not stand in the way of removing the file.
+  if (platform::PathExists(installedPath)) ::unlink(installedPath.c_str());
+
+  const auto slash = installedPath.find_last_of('/');
+  if (slash != std::string::npos) {
+    const std::string folder = installedPath.substr(0, slash);
+    if (IsLauncherDataFolder(folder.empty() ? "/" : folder)) {
+      std::string res = folder + "/res";
+      DeleteAndNotify(res);
+    }
+  }
+
+  TrashFolderIfEmpty(layout.gameMenuFolder);
+  TrashFolderIfEmpty(layout.platformMenuFolder);
+}
+
+}  // namespace login

@@ -1,0 +1,99 @@
+#include "platform/Dialog.h"
+
+namespace platform {
+
+Dialog::~Dialog() {
+  // A dialog destroyed inside its own modal run still lets the loop end.
+  if (modalLoop_) g_main_loop_quit(modalLoop_);
+}
+
+bool Dialog::Create() {
+  if (HasWindow()) return true;
+  if (!CreateNativeWindow(template_)) return false;
+  endRequested_ = false;
+  OnInitDialog();
+  return HasWindow();
+}
+
+int Dialog::DoModal() {
+  if (!HasWindow() && !CreateNativeWindow(template_)) return -1;
+  GtkWindow* parent = GetOwner() && GetOwner()->HasWindow() ? GetOwner()->GetGtkWindow() : ActiveToplevel();
+  if (parent) gtk_window_set_transient_for(GetGtkWindow(), parent);
+  gtk_window_set_modal(GetGtkWindow(), TRUE);
+  result_ = IDCANCEL;
+  endRequested_ = false;
+  OnInitDialog();
+  if (!endRequested_ && HasWindow()) {
+    if (!WasPositioned()) {
+      gtk_window_set_position(GetGtkWindow(), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    }
+    ShowWindow(true);
+    Present();
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    modalLoop_ = loop;
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
+    modalLoop_ = nullptr;
+  }
+  // Like the class library, the window does not outlive the modal run; a
+  // second DoModal builds it afresh.
+  DestroyWindow();
+  return result_;
+}
+
+void Dialog::EndDialog(int result) {
+  result_ = result;
+  endRequested_ = true;
+  if (modalLoop_) {
+    g_main_loop_quit(modalLoop_);
+  } else {
+    ShowWindow(false);
+  }
+}
+
+LRESULT Dialog::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HiWord(wParam) == BN_CLICKED) {
+    if (LoWord(wParam) == static_cast<unsigned>(IDOK)) {
+      OnOK();
+      return 0;
+    }
+    if (LoWord(wParam) == static_cast<unsigned>(IDCANCEL)) {
+      OnCancel();
+      return 0;
+    }
+  }
+  return Window::DefWindowProc(message, wParam, lParam);
+}
+
+bool Dialog::PreTranslateKey(const GdkEventKey& event) {
+  switch (event.keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+      WindowProc(WM_COMMAND, MakeWParam(IDOK, BN_CLICKED), 0);
+      return true;
+    case GDK_KEY_Escape:
+      WindowProc(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), 0);
+      return true;
+  }
+  return false;
+}
+
+void Dialog::OnClose() {
+  WindowProc(WM_COMMAND, MakeWParam(IDCANCEL, BN_CLICKED), 0);
+}
+
+GtkWindow* Dialog::ActiveToplevel() const {
+  GList* all = gtk_window_list_toplevels();
+  GtkWindow* found = nullptr;
+  for (GList* it = all; it; it = it->next) {
+    auto* candidate = GTK_WINDOW(it->data);
+    if (candidate != GetGtkWindow() && gtk_window_is_active(candidate)) {
+      found = candidate;
+      break;
+    }
+  }
+  g_list_free(all);
+  return found;
+}
+
+}  // namespace platform

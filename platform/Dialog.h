@@ -1,0 +1,53 @@
+#pragma once
+// A dialog window: built on demand from its template (a WindowStyle), set up
+// by OnInitDialog, run either modally (DoModal: a nested main loop until
+// EndDialog) or modeless (Create, then show and hide).
+//
+// Default behaviour as users expect of a dialog: Enter sends command IDOK,
+// Escape command IDCANCEL, the window manager's close button is IDCANCEL too;
+// IDOK and IDCANCEL end the dialog unless the message map binds them.
+#include <glib.h>
+
+#include "platform/CommandIds.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+class Dialog : public Window {
+ public:
+  explicit Dialog(Window* owner = nullptr) : Window(owner) {}
+  ~Dialog() override;
+
+  // Builds the window, runs OnInitDialog, shows it modal (transient for the
+  // owner, or for the active window when there is no owner, and centred over
+  // it unless OnInitDialog placed it) and returns the EndDialog code once the
+  // window is gone. -1 when the window cannot be made.
+  int DoModal();
+  // Modeless: builds the window and runs OnInitDialog; the window stays
+  // hidden until ShowWindow.
+  bool Create();
+  // Ends a modal run with `result`; hides a modeless dialog.
+  void EndDialog(int result);
+  bool IsModalRunning() const { return modalLoop_ != nullptr; }
+
+ protected:
+  // The template the native window is built from; set it in the constructor.
+  WindowStyle& Template() { return template_; }
+  virtual bool OnInitDialog() { return true; }
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+
+  LRESULT DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) override;
+  bool PreTranslateKey(const GdkEventKey& event) override;
+  void OnClose() override;
+
+ private:
+  GtkWindow* ActiveToplevel() const;
+
+  WindowStyle template_;
+  GMainLoop* modalLoop_ = nullptr;
+  int result_ = IDCANCEL;
+  bool endRequested_ = false;
+};
+
+}  // namespace platform

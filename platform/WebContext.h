@@ -1,0 +1,30 @@
+#pragma once
+// The one WebKit session of the process: every browser view (login page, game
+// page, VIP chat, the windows pages open) shares its cookies, cache and
+// storage, so a login made in one view is seen by all the others and survives
+// a restart.
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+namespace platform {
+
+// g_get_user_cache_dir() + "/Vex/mrln/webkit" (no trailing "/"): WebKit's disk
+// cache. Named here so that the cache cleaner empties the folder the views
+// actually use.
+std::string WebKitCacheFolder();
+
+// Data folder + "webdata/" (trailing "/"): cookies (SQLite, "cookies.sqlite")
+// and the pages' local storage.
+std::string WebDataFolder();
+
+// The shared context, made on first use with the folders above and kept for
+// the life of the process. UI thread only.
+WebKitWebContext* SharedWebContext();
+
+// Settings a careful host gives every view: developer tools only in debug
+// builds, no file access from file pages, no clipboard access for scripts.
+// The caller owns the returned reference.
+WebKitSettings* NewWebSettings();
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Double buffering for one paint: drawing goes to an off-screen image
+// surface with the same coordinates as the target, and the destructor copies
+// the rectangle to the target in one step (source copy). On a printing target
+// (a PDF, PostScript or SVG surface) nothing is buffered: drawing goes
+// straight to the target and nothing is copied at the end.
+#include "platform/CairoPtr.h"
+#include "platform/Rect.h"
+
+namespace ui {
+
+class CMyMemDC {
+ public:
+  // An all-zero rectangle stands for the target's clip box.
+  CMyMemDC(cairo_t* target, platform::Rect rect);
+  ~CMyMemDC();
+  CMyMemDC(const CMyMemDC&) = delete;
+  CMyMemDC& operator=(const CMyMemDC&) = delete;
+
+  cairo_t* get() const { return memDC_ ? memDC_.get() : target_; }
+  operator cairo_t*() const { return get(); }
+  bool IsMemDC() const { return memDC_ != nullptr; }
+  const platform::Rect& GetRect() const { return rect_; }
+
+ private:
+  cairo_t* target_;
+  platform::Rect rect_;
+  platform::CairoSurfacePtr bitmap_;
+  platform::CairoPtr memDC_;
+};
+
+bool IsPrintingTarget(cairo_t* cr);
+
+}  // namespace ui

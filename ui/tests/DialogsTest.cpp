@@ -1,0 +1,118 @@
+// The message box's ways out and drawing, and the mask's animation.
+#include <gtest/gtest.h>
+
+#include "platform/UiThread.h"
+#include "tests/support/GuiTest.h"
+#include "ui/CCustomMessageBox.h"
+#include "ui/CMenbanDlg.h"
+
+using namespace ui;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
+
+namespace {
+
+void Click(CTouchButton& b) {
+  b.OnPointerEnter();
+  b.OnLButtonDown(2, 2);
+  b.OnLButtonUp(2, 2);
+}
+
+void Key(platform::Window& w, guint keyval) {
+  GdkEventKey key{};
+  key.type = GDK_KEY_PRESS;
+  key.keyval = keyval;
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(w.GetWidget(), "key-press-event", &key, &handled);
+}
+
+// Runs `box` modally and does `action` once it is on screen.
+int RunWith(CCustomMessageBox& box, std::function<void(CCustomMessageBox&)> action) {
+  platform::QueueOnUiThread([&box, action] {
+    PumpUntil([&] { return box.IsWindowVisible(); });
+    action(box);
+  });
+  return box.DoModal();
+}
+
+TEST(CCustomMessageBox, EveryWayOutGivesItsAnswer) {
+  MRLN_REQUIRE_DISPLAY();
+  struct Case {
+    const char* name;
+    std::function<void(CCustomMessageBox&)> action;
+    int expected;
+  };
+  const Case cases[] = {
+      {"OK button", [](CCustomMessageBox& b) { Click(b.OkButton()); }, platform::IDOK},
+      {"Cancel button", [](CCustomMessageBox& b) { Click(b.CancelButton()); }, platform::IDCANCEL},
+      {"close button", [](CCustomMessageBox& b) { Click(b.CloseButton()); }, platform::IDCANCEL},
+      {"Enter", [](CCustomMessageBox& b) { Key(b, GDK_KEY_Return); }, platform::IDOK},
+      {"Escape", [](CCustomMessageBox& b) { Key(b, GDK_KEY_Escape); }, platform::IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCustomMessageBox box(nullptr);
+    box.SetCaptionAndText("关闭提示", "是否退出Mirelune极速登录器？");
+    EXPECT_EQ(RunWith(box, c.action), c.expected);
+  }
+}
+
+TEST(CCustomMessageBox, LayoutDefaultCaptionAndTrimmedText) {
+  MRLN_REQUIRE_DISPLAY();
+  CCustomMessageBox box(nullptr);
+  EXPECT_EQ(box.GetCaption(), "温馨提示");
+  EXPECT_EQ(box.GetText(), "");
+  RunWith(box, [](CCustomMessageBox& b) {
+    EXPECT_EQ(b.GetClientRect(), (platform::Rect{0, 0, 256, 110}));
+    EXPECT_EQ(b.CloseButton().GetRect(), (platform::Rect{237, 10, 246, 19}));
+    EXPECT_EQ(b.OkButton().GetRect(), (platform::Rect{36, 66, 118, 100}));
+    EXPECT_EQ(b.CancelButton().GetRect(), (platform::Rect{138, 66, 220, 100}));
+    platform::CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 110));
+    platform::CairoPtr cr(cairo_create(s.get()));
+    b.PaintClient(cr.get());
+    EXPECT_FALSE(b.TextWasTrimmed());
+    std::string longText;
+    for (int i = 0; i < 10; ++i) longText += "您是否退出当前服务器，重新选择新服务器？";
+    b.SetCaptionAndText("选服", longText);
+    b.PaintClient(cr.get());
+    EXPECT_TRUE(b.TextWasTrimmed());
+    b.EndDialog(platform::IDOK);
+  });
+}
+
+TEST(CMenbanDlg, FramesCycleOnTimer5000AndContinueAcrossShowings) {
+  MRLN_REQUIRE_DISPLAY();
+  platform::Window owner;
+  platform::WindowStyle style;
+  style.width = 400;
+  style.height = 300;
+  owner.CreateNativeWindow(style);
+  CMenbanDlg mask(&owner);
+  ASSERT_TRUE(mask.Create());
+  EXPECT_FALSE(mask.IsWindowVisible());
+  mask.MoveWindow(0, 0, 400, 300);
+
+  auto tick = [&](unsigned id = CMenbanDlg::kAnimationTimer) {
+    mask.SendMessage(platform::WM_TIMER, id, 0);
+    return mask.GetCurrentFrame();
+  };
+  // First showing: the first tick redraws frame 1, then 2, 3, 4, 1.
+  mask.ShowWindow(true);
+  EXPECT_EQ(mask.GetCurrentFrame(), 1);
+  std::vector<int> frames;
+  for (int i = 0; i < 5; ++i) frames.push_back(tick());
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 1}));
+  EXPECT_EQ(tick(4242), 1);  // other timers change nothing
+  EXPECT_EQ(mask.GetFrameCounter(), 2);
+  mask.ShowWindow(false);
+  // Second showing, driven by the real timer: it goes on from frame 2.
+  mask.ShowWindow(true);
+  mask.SetTimer(CMenbanDlg::kAnimationTimer, 200);
+  ASSERT_TRUE(PumpUntil([&] { return mask.GetFrameCounter() == 4; }, 1000));
+  mask.KillTimer(CMenbanDlg::kAnimationTimer);
+  EXPECT_EQ(mask.GetCurrentFrame(), 3);
+  // The frame sits centred, 40 pixels above the middle.
+  EXPECT_EQ(mask.FrameRect(), (platform::Rect{188, 98, 211, 121}));
+}
+
+}  // namespace
