@@ -9,7 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 ./scripts/install-deps.sh
-./scripts/build.sh "$root/build" -DMRLN_BUILD_TESTS=OFF
+# Only what the run needs; the build tree stays configured as the tests left it.
+cmake -S "$root" -B "$root/build" -G Ninja -DMRLN_WERROR=ON >/dev/null
+ninja -C "$root/build" mirelune-launcher vex-platform-sim
 
 if [ -n "${DISPLAY:-}" ]; then
   # The simulator prints its port first; 18790 (the build's default address)
