@@ -121,6 +121,11 @@ TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
   EXPECT_EQ(ExecArgv(uninstallEntry), (std::vector<std::string>{installed.string(), "-u"}));
   EXPECT_EQ(EntryKey(uninstallEntry, "Icon"), (res / "uninstall.ico").string());
   EXPECT_EQ(EntryKey(desktopEntry, "Name"), "Vex《Mirelune》");
+  // the launcher's own icon, written into "res" for the game entries
+  const fs::path icon = res / "mirelune-launcher.png";
+  EXPECT_EQ(ReadFile(icon).substr(1, 3), "PNG");
+  EXPECT_EQ(EntryKey(desktopEntry, "Icon"), icon.string());
+  EXPECT_EQ(EntryKey(gameEntry, "Icon"), icon.string());
 
   EXPECT_EQ(ReadFile(installed), ReadFile(BuildPath("tests/first_run_probe")));
   ASSERT_EQ(::stat(installed.c_str(), &st), 0);

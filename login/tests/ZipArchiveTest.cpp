@@ -305,6 +305,31 @@ TEST_F(ZipTest, ErrorsForBadArchivesAndIndexes) {
   EXPECT_EQ(zip.ExtractEntry(5, "a"), ZipResult::BadIndex);
 }
 
+// Every single-byte change and every truncation of a small archive: no crash
+// (the sanitizer build watches memory) and nothing written outside the target.
+TEST_F(ZipTest, DamagedArchivesNeverCrashOrEscape) {
+  const std::string good = BuildZip({Entry("a/b.txt", std::string(3000, 'b')),
+                                     Entry("c.txt", "c").Extra(login_test::UtExtra(7, {1, 2, 3}))});
+  auto tryAll = [&](const std::string& bytes) {
+    ZipArchive zip;
+    if (zip.OpenFromMemory(bytes.data(), bytes.size()) != ZipResult::Ok) return;
+    zip.SetTargetFolder(target.string());
+    for (int i = 0; i < zip.EntryCount(); ++i) {
+      ZipEntryInfo info;
+      if (zip.EntryInfo(i, info) == ZipResult::Ok) zip.ExtractEntry(i, info.name);
+    }
+  };
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (const unsigned char flip : {0xFF, 0x80, 0x01}) {
+      std::string bad = good;
+      bad[at] = static_cast<char>(bad[at] ^ flip);
+      tryAll(bad);
+    }
+    tryAll(good.substr(0, at));
+  }
+  EXPECT_TRUE(FilesOutsideTarget().empty());
+}
+
 // The archive compiled into the launcher.
 TEST_F(ZipTest, EmbeddedDefaultFiles) {
   const auto archive = platform::LoadResource("zip", 269);

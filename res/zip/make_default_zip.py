@@ -33,7 +33,7 @@ ENTRIES = [
 ]
 
 DOS_ARCHIVE = 0x20
-MADE_BY_DOS_V20 = 20  # host 0 (MS-DOS) in the high byte, spec version 2.0
+MADE_BY_DOS_V20 = 20  # host 0 (MS-DOS) in the high byte, ZIP format version 2.0
 
 
 def coverage(px, py, inside, samples=4):

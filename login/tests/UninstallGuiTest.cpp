@@ -1,0 +1,195 @@
+// The uninstall from start to end, as a player does it: the uninstall entry
+// starts the installed launcher, the launcher's message box asks, a click
+// answers. Runs inside the GUI bench (an X display with a window manager).
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/support/TempHome.h"
+
+namespace fs = std::filesystem;
+using testing_support::BuildPath;
+using testing_support::ReadFile;
+using testing_support::TempHome;
+using testing_support::WriteFile;
+
+namespace {
+
+// The message box: 256 x 110, OK at (36, 66) and Cancel at (138, 66), both 82 x 34.
+// The close button (9 x 9) sits at (237, 10).
+struct Spot {
+  int x, y;
+};
+constexpr Spot kOk{36 + 41, 66 + 17}, kCancel{138 + 41, 66 + 17}, kClose{237 + 4, 10 + 4};
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return out;
+}
+
+pid_t Start(const std::vector<std::string>& argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for `pid`, then for every process it left behind (this process is a
+// subreaper, so a started second stage comes back to it). Returns how many
+// other processes ended.
+int WaitForAll(pid_t pid, int seconds) {
+  int others = 0;
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, WNOHANG);
+    if (done > 0 && done != pid) ++others;
+    if (done < 0) break;  // no children left
+    if (done == 0) usleep(50000);
+  }
+  return others;
+}
+
+// The visible window of a process, with its position: "id x y" or empty.
+struct Win {
+  std::string id;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Win FindWindow(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string ids =
+        Capture("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+    if (!ids.empty()) {
+      Win w;
+      w.id = ids.substr(0, ids.find('\n'));
+      const std::string geo = Capture("xdotool getwindowgeometry --shell " + w.id);
+      std::sscanf(geo.c_str(), "WINDOW=%*s\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &w.x, &w.y, &w.w, &w.h);
+      if (w.w > 1) return w;
+    }
+    usleep(50000);
+  }
+  return {};
+}
+
+void Screenshot(const std::string& name) {
+  if (const char* dir = std::getenv("MRLN_GUIBENCH_SCREENSHOT_DIR")) {
+    std::system(("import -window root '" + std::string(dir) + "/" + name + ".png' 2>/dev/null").c_str());
+  }
+}
+
+void Click(const Win& w, int x, int y) {
+  const std::string at = std::to_string(w.x + x) + " " + std::to_string(w.y + y);
+  std::system(("xdotool mousemove " + at + " sleep 0.3 mousedown 1 sleep 0.1 mouseup 1").c_str());
+}
+
+std::vector<std::string> ExecArgv(const fs::path& entry) {
+  g_autoptr(GKeyFile) kf = g_key_file_new();
+  if (!g_key_file_load_from_file(kf, entry.c_str(), G_KEY_FILE_NONE, nullptr)) return {};
+  g_autofree gchar* exec = g_key_file_get_string(kf, "Desktop Entry", "Exec", nullptr);
+  g_auto(GStrv) argv = nullptr;
+  if (!exec || !g_shell_parse_argv(exec, nullptr, &argv, nullptr)) return {};
+  return std::vector<std::string>(argv, argv + g_strv_length(argv));
+}
+
+class UninstallGui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside the GUI bench";
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    data = home.data();
+    dataFolder = data / "Vex" / "mrln";
+    installed = dataFolder / "mirelune-launcher";
+    desktopEntry = home.root() / "Desktop" / "Vex《Mirelune》.desktop";
+    menu = data / "applications" / "Vex" / "Mirelune";
+    uninstallEntry = menu / "卸载-Mirelune.desktop";
+    // A first run (by a probe build), then the launcher itself as the installed copy.
+    const fs::path download = home.root() / "Downloads" / "mirelune-launcher";
+    fs::create_directories(download.parent_path());
+    fs::copy_file(BuildPath("tests/first_run_probe"), download);
+    const pid_t setup = Start({download.string()});
+    WaitForAll(setup, 10);
+    ASSERT_TRUE(fs::exists(uninstallEntry));
+    fs::copy_file(BuildPath("bin/mirelune-launcher"), installed, fs::copy_options::overwrite_existing);
+  }
+  void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+  // Starts the uninstall entry and answers its question with a click.
+  int AnswerWith(Spot button, const std::string& shot) {
+    const auto argv = ExecArgv(uninstallEntry);
+    EXPECT_EQ(argv, (std::vector<std::string>{installed.string(), "-u"}));
+    const pid_t first = Start(argv);
+    const Win box = FindWindow(first);
+    EXPECT_EQ(box.w, 256);
+    EXPECT_EQ(box.h, 110);
+    Screenshot(shot);
+    Click(box, button.x, button.y);
+    const int others = WaitForAll(first, 15);
+    if (::kill(first, 0) == 0) {  // the box is still open: the click went astray
+      ADD_FAILURE() << "the first stage did not end";
+      ::kill(first, SIGTERM);
+      waitpid(first, nullptr, 0);
+    }
+    return others;
+  }
+
+  bool InTrash(const std::string& name) const {
+    return fs::exists(fs::symlink_status(data / "Trash" / "files" / name)) &&
+           fs::exists(data / "Trash" / "info" / (name + ".trashinfo"));
+  }
+
+  TempHome home;
+  fs::path data, dataFolder, installed, desktopEntry, menu, uninstallEntry;
+};
+
+TEST_F(UninstallGui, ConfirmingMovesEverythingToTheTrash) {
+  const int others = AnswerWith(kOk, "uninstall-prompt");
+  EXPECT_EQ(others, 1);  // the second stage ran
+  EXPECT_TRUE(fs::exists(data / "cache" / "mrlntmpu"));
+  EXPECT_FALSE(fs::exists(installed));
+  for (const fs::path& gone : {desktopEntry, menu / "Mirelune.desktop", uninstallEntry, dataFolder / "res",
+                               menu, menu.parent_path()}) {
+    EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_TRUE(InTrash(gone.filename().string())) << gone;
+  }
+  EXPECT_EQ(fs::file_size(data / "Trash" / "files" / "res" / "uninstall.ico"), 1150u);
+}
+
+TEST_F(UninstallGui, CancelOrCloseLeavesEverythingAndStartsNothing) {
+  for (const auto& [button, name] :
+       {std::pair{kCancel, "uninstall-cancel"}, std::pair{kClose, "uninstall-close"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(AnswerWith(button, name), 0);
+    EXPECT_FALSE(fs::exists(data / "cache" / "mrlntmpu"));
+    for (const fs::path& kept : {installed, desktopEntry, menu / "Mirelune.desktop", uninstallEntry,
+                                 dataFolder / "res" / "systemset.ini"}) {
+      EXPECT_TRUE(fs::exists(kept)) << kept;
+    }
+    EXPECT_FALSE(fs::exists(data / "Trash"));
+  }
+}
+
+TEST_F(UninstallGui, AMenuFolderHoldingAnotherFileStays) {
+  WriteFile(menu / "Notes.desktop", "[Desktop Entry]\n");
+  AnswerWith(kOk, "uninstall-keep-menu");
+  EXPECT_FALSE(fs::exists(uninstallEntry));
+  EXPECT_TRUE(fs::exists(menu / "Notes.desktop"));
+  EXPECT_TRUE(fs::is_directory(menu.parent_path()));
+  EXPECT_TRUE(InTrash("res"));
+}
+
+}  // namespace
