@@ -123,7 +123,6 @@ workarea_smaller() {
   [ -n "$h" ] && [ "$h" -lt "$screen_h" ]
 }
 wait_for 100 workarea_smaller || echo "guibench: the panel did not reserve its space" >&2
-wait_for 50 sh -c 'xprop -root | grep -q "_NET_SYSTEM_TRAY_S0\|_NET_WORKAREA"' || true
 
 # --- the platform simulator ---------------------------------------------
 export VEX_SIM_REQUEST_LOG="$work/sim-requests.jsonl"
