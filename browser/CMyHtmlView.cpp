@@ -64,11 +64,7 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   // Right presses and double clicks stop here, before the page sees them.
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(widget, "context-menu", G_CALLBACK(OnContextMenu), this);
-  g_signal_connect(widget, "create",
-                   G_CALLBACK(+[](WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
-                     return CPopupBrowserWindow::CreateFor(opener);
-                   }),
-                   this);
+  g_signal_connect(widget, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
   g_signal_connect(widget, "destroy", G_CALLBACK(OnDestroy), this);
 
   gtk_fixed_put(GTK_FIXED(parent), widget, rect.left, rect.top);

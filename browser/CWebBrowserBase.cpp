@@ -1,5 +1,6 @@
 #include "browser/CWebBrowserBase.h"
 
+#include "browser/PopupBrowserWindow.h"
 #include "platform/WebContext.h"
 
 namespace browser {
@@ -41,6 +42,9 @@ void CWebBrowserBase::CreateView() {
   // Our own reference: the host's layout takes another when the view is put
   // in, and the view must stay valid for this object even if the host goes.
   webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+  // A link or script that opens a window gets one, as it would in a browser;
+  // without this WebKit silently drops the request.
+  g_signal_connect(view, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
 }
 
 WebKitWebView* CWebBrowserBase::GetWebBrowser() {

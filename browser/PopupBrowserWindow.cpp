@@ -7,7 +7,7 @@ constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
 }  // namespace
 
-GtkWidget* CPopupBrowserWindow::CreateFor(WebKitWebView* opener) {
+GtkWidget* CPopupBrowserWindow::OnCreate(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
   // Related: same web process and session, so window.opener works and the
   // login carries over. A fresh content manager: the opener's scripts (its
   // click sink) belong to the opener alone.
@@ -18,10 +18,6 @@ GtkWidget* CPopupBrowserWindow::CreateFor(WebKitWebView* opener) {
   // Its own pages may open windows as well.
   g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
   return view;
-}
-
-GtkWidget* CPopupBrowserWindow::OnCreate(WebKitWebView* opener, WebKitNavigationAction*, gpointer) {
-  return CreateFor(opener);
 }
 
 void CPopupBrowserWindow::OnReadyToShow(WebKitWebView* view, gpointer) {

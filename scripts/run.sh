@@ -2,12 +2,16 @@
 # Installs what is missing, builds, and starts the launcher against the local
 # platform simulator. On a machine without a display the launcher runs inside
 # the GUI bench (Xvfb with a window manager and a tray panel) and a screenshot
-# is written to build/run-screenshot.png.
+# is written to build/run-screenshot.png; there the login page logs in and
+# enters server 2 by itself, so the screenshot shows the game.
+# VEX_SIM_AUTO_LOGIN=N makes the login page do that on a display too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 ./scripts/install-deps.sh
-./scripts/build.sh "$root/build" -DMRLN_BUILD_TESTS=OFF
+# Only what the run needs; the build tree stays configured as the tests left it.
+cmake -S "$root" -B "$root/build" -G Ninja -DMRLN_WERROR=ON >/dev/null
+ninja -C "$root/build" mirelune-launcher vex-platform-sim
 
 if [ -n "${DISPLAY:-}" ]; then
   # The simulator prints its port first; 18790 (the build's default address)
@@ -21,7 +25,7 @@ if [ -n "${DISPLAY:-}" ]; then
   trap cleanup EXIT
   start_sim() {
     : >"$out"
-    "$root/build/bin/vex-platform-sim" --port "$1" >"$out" &
+    "$root/build/bin/vex-platform-sim" --port "$1" ${VEX_SIM_AUTO_LOGIN:+--auto-login "$VEX_SIM_AUTO_LOGIN"} >"$out" &
     sim=$!
     for _ in $(seq 50); do
       [ -s "$out" ] && return 0
@@ -35,6 +39,6 @@ if [ -n "${DISPLAY:-}" ]; then
   echo "run.sh: platform simulator on http://127.0.0.1:$port" >&2
   VEX_PLATFORM_URL="http://127.0.0.1:$port" "$root/build/bin/mirelune-launcher" "$@"
 else
-  exec tools/guibench/guibench.sh --build "$root/build" --screenshot-after 15 \
+  exec tools/guibench/guibench.sh --build "$root/build" --sim-arg "--auto-login=${VEX_SIM_AUTO_LOGIN:-2}" --screenshot-after 15 \
     --screenshot "$root/build/run-screenshot.png" -- "$root/build/bin/mirelune-launcher" "$@"
 fi

@@ -70,9 +70,15 @@ Response ControlEndpoint::Serve(const Request& request) {
   if (request.method != "POST") return Response::NotFound();
   if (what == "fault") return SetFault(request);
   if (what == "update") return SetUpdate(request);
+  if (what == "autologin") {
+    std::string error;
+    auto fields = BodyFields(request, error);
+    if (!error.empty()) return Error(error);
+    settings_.autoLoginServer = fields["server"];
+    return Response::Text("ok\n");
+  }
   if (what == "reset") {
-    faults_.Reset();
-    log_.Clear();
+    reset_();
     return Response::Json(faults_.Describe());
   }
   return Response::NotFound();

@@ -12,9 +12,10 @@ namespace sim {
 
 // What every endpoint may need to know about the running simulator.
 struct SimSettings {
-  std::string baseUrl;        // "http://127.0.0.1:<port>", no trailing "/"
-  std::string updateFile;     // a newer build to offer; empty: none
-  std::string updateVersion;  // that build's version text
+  std::string baseUrl;          // "http://127.0.0.1:<port>", no trailing "/"
+  std::string updateFile;       // a newer build to offer; empty: none
+  std::string updateVersion;    // that build's version text
+  std::string autoLoginServer;  // non-empty: the bare login page logs in and picks this server
 };
 
 class Endpoint {

@@ -92,7 +92,7 @@ bool ApplyFaultSpec(FaultSet& set, std::string_view spec, std::string& error) {
       error = "fault 'status' needs a code, as in status:404";
       return false;
     }
-    auto code = intArg(0, 100, 599);
+    auto code = intArg(0, 200, 599);
     if (!code) return false;
     set.transport = Transport::kStatus;
     set.status = *code;

@@ -45,8 +45,12 @@ Response LoginPage::Serve(const Request& request, const FaultSet& faults) {
   } else if (request.method == "POST") {
     response = SignIn(request);
   } else {
-    const std::string autoFlag = AutoFlag(request.Param("auto"));
-    const std::string server = Digits(request.Param("server"));
+    // A page asked for without flags logs in by itself when the simulator was
+    // told so (--auto-login): the launcher always opens the bare address.
+    const bool bare = !request.query.count("auto");
+    const std::string autoFlag =
+        bare && !settings_.autoLoginServer.empty() ? "1" : AutoFlag(request.Param("auto"));
+    const std::string server = Digits(bare ? settings_.autoLoginServer : request.Param("server"));
     if (auto account = SessionAccount(request)) {
       response = ServerList(*account, autoFlag, server);
     } else {

@@ -11,6 +11,7 @@ struct SimOptions {
   std::string updateFile;           // --update-file PATH
   std::string updateVersion;        // --update-version V
   std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
+  std::string autoLoginServer;      // --auto-login SERVER_ID
   bool help = false;
 };
 

@@ -19,15 +19,30 @@ std::map<std::string, std::string> Decoded(std::string_view raw) {
 }  // namespace
 
 SimServer::SimServer(const SimOptions& options)
-    : settings_{"", options.updateFile, options.updateVersion},
+    : settings_{"", options.updateFile, options.updateVersion, options.autoLoginServer},
       log_(options.requestLog),
-      control_(faults_, log_, settings_) {
+      control_(faults_, log_, settings_, [this] {
+        faults_ = startFaults_;
+        const std::string baseUrl = settings_.baseUrl;
+        settings_ = startSettings_;
+        settings_.baseUrl = baseUrl;
+        log_.Clear();
+      }) {
   endpoints_.push_back(std::make_unique<LoginPage>(settings_));
   endpoints_.push_back(std::make_unique<GamePage>());
   endpoints_.push_back(std::make_unique<AddressService>(settings_));
   endpoints_.push_back(std::make_unique<ChatPage>());
   endpoints_.push_back(std::make_unique<VersionService>(settings_));
   endpoints_.push_back(std::make_unique<DownloadHost>(settings_));
+}
+
+bool SimServer::Configure(const SimOptions& options, std::string& error) {
+  for (const auto& fault : options.faults) {
+    if (!faults_.Apply(fault, error)) return false;
+  }
+  startFaults_ = faults_;
+  startSettings_ = settings_;
+  return true;
 }
 
 SimServer::~SimServer() {

@@ -20,7 +20,7 @@ struct SimOptions;
 
 class SimServer {
  public:
-  // Faults, update and log file come from `options`; call Listen next.
+  // Update, auto-login and log file come from `options`; Configure next.
   explicit SimServer(const SimOptions& options);
   ~SimServer();
   SimServer(const SimServer&) = delete;
@@ -30,7 +30,8 @@ class SimServer {
   bool Listen(int port, std::string& error);
   int port() const { return port_; }
   const std::string& baseUrl() const { return settings_.baseUrl; }
-  FaultTable& faults() { return faults_; }
+  // Applies the command line's faults; that state is what a reset returns to.
+  bool Configure(const SimOptions& options, std::string& error);
 
  private:
   static void OnRequest(SoupServer* server, SoupServerMessage* msg, const char* path, GHashTable* query,
@@ -41,7 +42,9 @@ class SimServer {
   Endpoint* Route(const std::string& path) const;
 
   SimSettings settings_;
+  SimSettings startSettings_;
   FaultTable faults_;
+  FaultTable startFaults_;
   RequestLog log_;
   ControlEndpoint control_;
   WireFaults wire_;

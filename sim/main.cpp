@@ -34,11 +34,9 @@ int main(int argc, char** argv) {
   }
 
   sim::SimServer server(options);
-  for (const auto& fault : options.faults) {
-    if (!server.faults().Apply(fault, error)) {
-      std::cerr << "vex-platform-sim: " << error << "\n";
-      return 2;
-    }
+  if (!server.Configure(options, error)) {
+    std::cerr << "vex-platform-sim: " << error << "\n";
+    return 2;
   }
   if (!server.Listen(options.port, error)) {
     std::cerr << "vex-platform-sim: cannot listen on 127.0.0.1:" << options.port << ": " << error << "\n";

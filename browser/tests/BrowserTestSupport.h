@@ -65,7 +65,11 @@ class TestServer {
   // other answer must not be cached, so a reload reaches the server.
   void Page(const std::string& path, const std::string& body, const std::string& type = "text/html",
             int cacheSeconds = 0) {
-    pages_[path] = {type, body, cacheSeconds};
+    pages_[path] = {type, body, cacheSeconds, 200};
+  }
+  // Answers `path` with "302 Found" to `location`.
+  void Redirect(const std::string& path, const std::string& location) {
+    pages_[path] = {"", location, 0, 302};
   }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -85,6 +89,10 @@ class TestServer {
       return;
     }
     const Answer& a = it->second;
+    if (a.status == 302) {
+      soup_server_message_set_redirect(msg, 302, a.body.c_str());
+      return;
+    }
     const std::string cache = a.cacheSeconds > 0 ? "max-age=" + std::to_string(a.cacheSeconds) : "no-store";
     soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control",
                                  cache.c_str());
@@ -98,6 +106,7 @@ class TestServer {
     std::string type;
     std::string body;
     int cacheSeconds;
+    int status;
   };
   std::map<std::string, Answer> pages_;
   std::map<std::string, int> hits_;
@@ -258,6 +267,21 @@ inline int ClosedPort() {
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   close(fd);  // nobody listens there any more
   return ntohs(addr.sin_port);
+}
+
+// The top-level windows showing a web view at `url`.
+inline std::vector<std::pair<GtkWindow*, WebKitWebView*>> WindowsShowing(const std::string& url) {
+  std::vector<std::pair<GtkWindow*, WebKitWebView*>> found;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+    if (child && WEBKIT_IS_WEB_VIEW(child) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+      const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child));
+      if (uri && url == uri) found.emplace_back(GTK_WINDOW(l->data), WEBKIT_WEB_VIEW(child));
+    }
+  }
+  g_list_free(all);
+  return found;
 }
 
 // Visible pop-up windows (menus, tooltips) on screen right now.

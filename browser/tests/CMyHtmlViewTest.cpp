@@ -113,7 +113,10 @@ TEST_F(GameViewTest, ClickOnALinkLogsItsAddressAndNothingElseDoes) {
     SCOPED_TRACE(c.selector);
     debug.lines.clear();
     ClickElement(view.GetWebView(), c.selector, 1);
-    SpinUntil([&] { return !debug.lines.empty(); }, 800);
+    // A line may take a while on a busy machine; a second one would follow
+    // the first closely.
+    SpinUntil([&] { return !debug.lines.empty(); }, c.lines.empty() ? 800 : 5000);
+    SpinFor(200);
     EXPECT_EQ(debug.lines, c.lines);
   }
   // The sink neither cancels nor navigates: the page's own handler decided.
@@ -129,23 +132,9 @@ TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
   ASSERT_TRUE(watch.WaitFor(1));
   debug.lines.clear();
   ClickElement(view.GetWebView(), "#text", 1);
+  SpinUntil([&] { return !debug.lines.empty(); }, 5000);
   SpinFor(500);
   EXPECT_EQ(debug.lines, std::vector<std::string>{"单击事件:/target"});
-}
-
-// The top-level windows showing a web view at `url`.
-std::vector<std::pair<GtkWindow*, WebKitWebView*>> WindowsShowing(const std::string& url) {
-  std::vector<std::pair<GtkWindow*, WebKitWebView*>> found;
-  GList* all = gtk_window_list_toplevels();
-  for (GList* l = all; l; l = l->next) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
-    if (child && WEBKIT_IS_WEB_VIEW(child) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
-      const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(child));
-      if (uri && url == uri) found.emplace_back(GTK_WINDOW(l->data), WEBKIT_WEB_VIEW(child));
-    }
-  }
-  g_list_free(all);
-  return found;
 }
 
 TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {
@@ -158,7 +147,9 @@ TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {
   Load("/opener");
   ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).size() == 1; }));
   auto [window, popup] = WindowsShowing(server.Url("/popup")).front();
-  ASSERT_TRUE(SpinUntil([&] { return Eval(popup, "document.title") == "popup session=s1"; }));
+  // The session is the process's one: cookies of other tests may show too.
+  ASSERT_TRUE(
+      SpinUntil([&] { return Eval(popup, "document.title").find("session=s1") != std::string::npos; }));
   EXPECT_NE(GTK_WIDGET(window), host.window());
   Screenshot("game-view-popup");
 

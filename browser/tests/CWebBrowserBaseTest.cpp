@@ -90,6 +90,21 @@ TEST_F(BrowserSiteTest, ActivatesOverTheGivenRectangleOrTheWholeClientArea) {
   }
 }
 
+// Dialogs activate their site while they are built, before they are shown.
+TEST(ClientRectTest, ReadsTheClientSizeBeforeTheWindowIsShown) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 320, 240);
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_container_add(GTK_CONTAINER(window), fixed);
+  EXPECT_EQ(browser::ClientRectOf(fixed), (Rect{0, 0, 320, 240}));  // the window's size
+  gtk_widget_set_size_request(fixed, 500, 400);
+  EXPECT_EQ(browser::ClientRectOf(fixed), (Rect{0, 0, 500, 400}));  // the layout's own
+  gtk_widget_show_all(window);
+  EXPECT_TRUE(SpinUntil([&] { return browser::ClientRectOf(fixed) == Rect{0, 0, 500, 400}; }, 3000));
+  gtk_widget_destroy(window);
+  EXPECT_EQ(browser::ClientRectOf(nullptr), Rect{});
+}
+
 TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) {
   server.Page("/login", "<html><body style='background:#36c'><h1>login</h1></body></html>");
   TestSite site(host.fixed());
@@ -135,14 +150,16 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
               "<html><body><script>location.href = '/blocked?play_gamecode=1';</script></body></html>");
   server.Page("/framed", "<html><body><iframe src='/blocked'></iframe></body></html>");
   server.Page("/blocked", "<html><body>must not load</body></html>");
+  server.Redirect("/moved", "/blocked");
   struct Case {
     const char* name;
-    const char* first;       // loaded first, not cancelled
-    bool navigateAfterward;  // the host asks for /blocked itself
+    const char* first;  // loaded first, not cancelled
+    const char* then;   // where the host navigates next, if anywhere
   } cases[] = {
-      {"host navigation", "/start", true},
-      {"page script", "/redirects", false},
-      {"sub-frame", "/framed", false},
+      {"host navigation", "/start", "/blocked"},
+      {"page script", "/redirects", nullptr},
+      {"sub-frame", "/framed", nullptr},
+      {"server redirect", "/start", "/moved"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,8 +168,8 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
     ASSERT_TRUE(site.ActivateBrowser());
     site.NavigateTo(server.Url(c.first));
     ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
-    if (c.navigateAfterward) {
-      EXPECT_TRUE(site.NavigateTo(server.Url("/blocked")));
+    if (c.then) {
+      EXPECT_TRUE(site.NavigateTo(server.Url(c.then)));
     }
     ASSERT_TRUE(SpinUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
     SpinFor(500);
@@ -208,6 +225,63 @@ TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
   EXPECT_EQ(site.completes, std::vector<std::string>{dead});
   EXPECT_EQ(site.navigations, std::vector<std::string>{dead});
   EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(site.GetWebBrowser())));
+}
+
+TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
+  server.Page(
+      "/login",
+      "<html><body><script>document.cookie = 'player=p2; path=/';</script>"
+      "<a id='register' href='/register' target='_blank' style='font-size:30px'>register</a></body></html>");
+  server.Page("/register",
+              "<html><body><script>document.title = document.cookie;</script>form</body></html>");
+  TestSite site(host.fixed());
+  site.placementRect = {0, 0, 400, 300};
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.NavigateTo(server.Url("/login"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ClickElement(site.GetWebBrowser(), "#register", 1);
+  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/register")).size() == 1; }));
+  WebKitWebView* opened = WindowsShowing(server.Url("/register")).front().second;
+  EXPECT_TRUE(
+      SpinUntil([&] { return Eval(opened, "document.title").find("player=p2") != std::string::npos; }));
+  // The site itself stays on its page.
+  EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
+  gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
+}
+
+// A derived site adds its script bridge before the view exists; the page
+// then reaches the host through it from its first script on.
+TEST_F(BrowserSiteTest, DerivedSiteConfiguresTheContentBeforeTheViewIsMade) {
+  struct BridgeSite : TestSite {
+    using TestSite::TestSite;
+    void ConfigureUserContent(WebKitUserContentManager* manager) override {
+      ++configured;
+      webkit_user_content_manager_register_script_message_handler(manager, "probe");
+      g_signal_connect(manager, "script-message-received::probe",
+                       G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* r, gpointer self) {
+                         char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(r));
+                         static_cast<BridgeSite*>(self)->messages.push_back(text);
+                         g_free(text);
+                       }),
+                       this);
+      WebKitUserScript* script =
+          webkit_user_script_new("window.webkit.messageHandlers.probe.postMessage(location.pathname);",
+                                 WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+      webkit_user_content_manager_add_script(manager, script);
+      webkit_user_script_unref(script);
+    }
+    int configured = 0;
+    std::vector<std::string> messages;
+  };
+  server.Page("/chat", "<html><body>chat</body></html>");
+  BridgeSite site(host.fixed());
+  ASSERT_TRUE(site.ActivateBrowser());
+  site.NavigateTo(server.Url("/chat"));
+  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  EXPECT_TRUE(SpinUntil([&] { return !site.messages.empty(); }, 3000));
+  EXPECT_EQ(site.messages, std::vector<std::string>{"/chat"});
+  EXPECT_EQ(site.configured, 1);
 }
 
 }  // namespace

@@ -204,6 +204,13 @@ TEST_F(SimHttpTest, VersionServiceOffersTheNewerBuildAndTheHostServesIt) {
   EXPECT_NE(file.headers.find("Content-Length: " + std::to_string(file.body.size())), std::string::npos);
   EXPECT_EQ(HttpGet(Url("/download/other")).status, 404);
 
+  // A resumed download asks for the missing range only.
+  HttpOptions range;
+  range.range = "3000-";
+  HttpResult rest = HttpRequest(download, range);
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_EQ(rest.body, "new build");
+
   // Without a newer build on offer the answer is "0" for every version.
   ASSERT_TRUE(sim_->OfferUpdate("", ""));
   EXPECT_EQ(HttpGet(Url("/getClientVersion.php?p=Vex&g=mrln&v=1.0.0.0")).body, "0");
@@ -346,13 +353,29 @@ TEST_F(SimHttpTest, RequestLogHoldsOneJsonLinePerRequest) {
   EXPECT_STREQ(json_object_get_string_member(headers, "User-Agent"), "mrln-tests");
   EXPECT_STREQ(json_object_get_string_member(headers, "Cookie"), "a=b");
   EXPECT_NE(lines[1].find("\"endpoint\":\"other\""), std::string::npos);
+  EXPECT_EQ(sim_->RequestsTo("/client.html"), std::vector<std::string>{lines[0]});
 }
 
-TEST(SimCommandLine, FaultFlagsApplyFromTheStart) {
-  SimProcess sim({"--fault", "version=status:500", "--fault=client=gsurl:missing"});
-  EXPECT_EQ(HttpGet(sim.baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=1").status, 500);
-  EXPECT_FALSE(Gsurl(HttpGet(sim.baseUrl() + AddressQuery("1")).body));
-  EXPECT_EQ(HttpGet(sim.baseUrl() + "/mini/login.html").status, 200);
+TEST(SimCommandLine, FlagsSetTheStateThatAResetReturnsTo) {
+  SimProcess sim({"--fault", "version=status:500", "--fault=client=gsurl:missing", "--auto-login", "3"});
+  auto check = [&] {
+    EXPECT_EQ(HttpGet(sim.baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=1").status, 500);
+    EXPECT_FALSE(Gsurl(HttpGet(sim.baseUrl() + AddressQuery("1")).body));
+    const std::string login = HttpGet(sim.baseUrl() + "/mini/login.html").body;
+    EXPECT_NE(login.find("if (\"1\" !== \"1\") return;"), std::string::npos);
+    EXPECT_NE(login.find("name=\"server\" value=\"3\""), std::string::npos);
+  };
+  check();
+
+  ASSERT_TRUE(sim.SetFault("version", "none"));
+  ASSERT_TRUE(sim.SetFault("login", "status:404"));
+  ASSERT_TRUE(sim.AutoLogin(""));
+  EXPECT_EQ(HttpGet(sim.baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=1").status, 200);
+  ASSERT_TRUE(sim.Reset());
+  check();
+  // An explicit query still wins over the simulator's auto-login.
+  EXPECT_NE(HttpGet(sim.baseUrl() + "/mini/login.html?auto=0").body.find("if (\"\" !== \"1\") return;"),
+            std::string::npos);
 }
 
 }  // namespace

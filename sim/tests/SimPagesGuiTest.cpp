@@ -195,6 +195,15 @@ TEST_F(SimPagesGuiTest, LoginPageLogsInByItselfAndHandsOverTheChosenServer) {
   EXPECT_EQ(Evaluate("document.querySelector('#gift-link > img') !== null"), "true");
 }
 
+TEST_F(SimPagesGuiTest, BareLoginPageLogsInWhenTheSimulatorIsToldTo) {
+  // The launcher opens the login page without a query; --auto-login covers that.
+  testing_support::SimProcess sim({"--auto-login", "2"});
+  webkit_web_view_load_uri(view_, (sim.baseUrl() + "/mini/login.html").c_str());
+  ASSERT_TRUE(RunUntil([&] { return !handOver_.empty(); }));
+  EXPECT_TRUE(std::regex_search(handOver_, std::regex("/game/play_gamecode\\?server_id=2&[a-z]+=")))
+      << handOver_;
+}
+
 TEST_F(SimPagesGuiTest, ChatPageReportsAgentAndMessagesThroughTheBridge) {
   InstallBridge();
   LoadAndWait(sim_.baseUrl() + "/vip/chat.html?server_id=3&delay=200");

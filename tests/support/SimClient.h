@@ -50,6 +50,7 @@ struct HttpResult {
 struct HttpOptions {
   long timeoutMs = 10000;
   std::string cookie;                   // sent as the Cookie header
+  std::string range;                    // "first-last" for a Range request
   std::optional<std::string> postBody;  // POST with this body when set
   std::string contentType = "application/x-www-form-urlencoded";
 };
@@ -72,6 +73,7 @@ inline HttpResult HttpRequest(const std::string& url, const HttpOptions& options
   curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &result.headers);
   curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, "mrln-tests");
   if (!options.cookie.empty()) curl_easy_setopt(curl.get(), CURLOPT_COOKIE, options.cookie.c_str());
+  if (!options.range.empty()) curl_easy_setopt(curl.get(), CURLOPT_RANGE, options.range.c_str());
   if (options.postBody) {
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, options.postBody->c_str());
     curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(options.postBody->size()));
@@ -123,12 +125,24 @@ class SimClient {
   bool OfferUpdate(const std::string& file, const std::string& version) const {
     return HttpPost(baseUrl_ + "/__control/update", "file=" + file + "&version=" + version).status == 200;
   }
+  // The bare login page logs in and enters `server` by itself; "" turns it off.
+  bool AutoLogin(const std::string& server) const {
+    return HttpPost(baseUrl_ + "/__control/autologin", "server=" + server).status == 200;
+  }
   // The request log since the last Reset, one JSON object per line.
   std::vector<std::string> RequestLog() const {
     std::vector<std::string> lines;
     std::istringstream in(HttpGet(baseUrl_ + "/__control/log").body);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+  }
+  // The log lines of requests to `path` (e.g. "/client.html"), in order.
+  std::vector<std::string> RequestsTo(const std::string& path) const {
+    std::vector<std::string> out;
+    for (auto& line : RequestLog()) {
+      if (line.find("\"path\":\"" + path + "\"") != std::string::npos) out.push_back(line);
+    }
+    return out;
   }
 
  protected:

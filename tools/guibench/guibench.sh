@@ -3,7 +3,8 @@
 # a player's desktop, next to its own platform simulator.
 #
 #   tools/guibench/guibench.sh [--build DIR] [--screenshot FILE]
-#                              [--screenshot-after SECONDS] [--size WxH] -- COMMAND...
+#                              [--screenshot-after SECONDS] [--size WxH] [--compositor]
+#                              [--sim-arg ARG]... -- COMMAND...
 #
 # It starts Xvfb on a free display, openbox, a tint2 panel with a system tray
 # at the bottom (so the work area is smaller than the screen), and
@@ -12,10 +13,11 @@
 #   DISPLAY, HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_CONFIG_HOME,
 #   XDG_RUNTIME_DIR, XDG_DESKTOP_DIR, WEBKIT_DISABLE_COMPOSITING_MODE=1,
 #   VEX_PLATFORM_URL=http://127.0.0.1:<port>, VEX_SIM_PORT,
-#   VEX_SIM_CONTROL=<url>/__control, VEX_SIM_REQUEST_LOG=<jsonl file>,
-#   MRLN_GUIBENCH_SCREENSHOT_DIR (a folder the command may write pictures to).
+#   VEX_SIM_CONTROL=<url>/__control, VEX_SIM_REQUEST_LOG=<jsonl file>.
 # With --screenshot, `import -window root FILE` runs SECONDS (default 5)
 # after the command started, or when it ends if that comes first.
+# --compositor also runs xcompmgr, so window opacity shows on screenshots.
+# --sim-arg passes one more argument to the simulator (e.g. --auto-login=2).
 # Afterwards it ends exactly the processes it started (by PID), removes the
 # temporary home and exits with the command's exit code.
 set -euo pipefail
@@ -26,9 +28,11 @@ build="$root/build"
 shot=
 shot_after=5
 size=1280x800
+compositor=0
+sim_args=()
 
 usage() {
-  sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//' >&2
+  awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0" >&2
   exit 2
 }
 
@@ -38,6 +42,8 @@ while [ $# -gt 0 ]; do
     --screenshot) shot=$2; shift 2 ;;
     --screenshot-after) shot_after=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
+    --compositor) compositor=1; shift ;;
+    --sim-arg) sim_args+=("$2"); shift 2 ;;
     --) shift; break ;;
     -h|--help) usage ;;
     *) echo "guibench: unknown option $1" >&2; usage ;;
@@ -94,8 +100,6 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DESKTOP_DIR
 chmod 700 "$XDG_RUNTIME_DIR"
 # GLib reads the desktop folder from user-dirs.dirs, not from the environment.
 echo 'XDG_DESKTOP_DIR="$HOME/Desktop"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
-export MRLN_GUIBENCH_SCREENSHOT_DIR="$work/screenshots"
-mkdir -p "$MRLN_GUIBENCH_SCREENSHOT_DIR"
 unset WAYLAND_DISPLAY
 export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
@@ -105,6 +109,10 @@ export WEBKIT_DISABLE_COMPOSITING_MODE=1
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 50 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || echo "guibench: openbox is slow to start" >&2
+if [ $compositor = 1 ]; then
+  xcompmgr >"$work/xcompmgr.log" 2>&1 &
+  pids+=($!)
+fi
 tint2 -c "$here/tint2rc" >"$work/tint2.log" 2>&1 &
 pids+=($!)
 screen_h=${size#*x}
@@ -115,11 +123,10 @@ workarea_smaller() {
   [ -n "$h" ] && [ "$h" -lt "$screen_h" ]
 }
 wait_for 100 workarea_smaller || echo "guibench: the panel did not reserve its space" >&2
-wait_for 50 sh -c 'xprop -root | grep -q "_NET_SYSTEM_TRAY_S0\|_NET_WORKAREA"' || true
 
 # --- the platform simulator ---------------------------------------------
 export VEX_SIM_REQUEST_LOG="$work/sim-requests.jsonl"
-"$build/bin/vex-platform-sim" --port 0 --request-log "$VEX_SIM_REQUEST_LOG" >"$work/sim.out" 2>"$work/sim.log" &
+"$build/bin/vex-platform-sim" --port 0 --request-log "$VEX_SIM_REQUEST_LOG" ${sim_args[@]+"${sim_args[@]}"} >"$work/sim.out" 2>"$work/sim.log" &
 pids+=($!)
 wait_for 100 test -s "$work/sim.out" || { echo "guibench: the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
 export VEX_SIM_PORT=$(head -1 "$work/sim.out")
