@@ -8,6 +8,7 @@
 
 #include "app/Paths.h"
 #include "app/Text.h"
+#include "platform/FileOps.h"
 
 namespace app {
 std::string FormatLogLine(const std::tm* t, const std::string& message) {
@@ -36,17 +37,7 @@ int WriteLog(const std::string& message) {
   const int fd = ::open(LogFilePath().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   // One write per line keeps lines whole even when two processes log at once.
-  size_t done = 0;
-  int rc = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      rc = -1;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  int rc = platform::WriteAll(fd, bytes.data(), bytes.size()) ? 0 : -1;
   if (::close(fd) != 0) rc = -1;
   return rc;
 }

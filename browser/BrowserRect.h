@@ -4,20 +4,12 @@
 // steps every view needs: reading a host's client size and placing a view.
 #include <gtk/gtk.h>
 
+#include "platform/Rect.h"
+
 namespace browser {
 
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  // Nothing would show: no width or no height (a reversed rectangle counts too).
-  bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
-  bool operator==(const Rect&) const = default;
-};
+// The window code's rectangle; IsEmpty(): no width or no height.
+using Rect = platform::Rect;
 
 // (0, 0, width, height) of the host's client layout: its allocation once it
 // has one, before that its requested size, else its window's size. All zero

@@ -1,4 +1,5 @@
 #include "login/ZipArchive.h"
+#include "platform/FileOps.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -189,19 +190,6 @@ ZipResult OpenFolders(platform::UniqueFd& dir, const std::vector<std::string>& f
   return ZipResult::Ok;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t len) {
-  while (len > 0) {
-    const ssize_t n = ::write(fd, data, len);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    len -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 // ---- ZipArchive --------------------------------------------------------------
@@ -335,7 +323,7 @@ ZipResult ZipArchive::ExtractEntry(int index, const std::string& name) {
       break;
     }
     if (n == 0) break;
-    if (!WriteAll(out.get(), chunk.data(), static_cast<std::size_t>(n))) {
+    if (!platform::WriteAll(out.get(), chunk.data(), static_cast<std::size_t>(n))) {
       result = ZipResult::WriteFailed;
       break;
     }

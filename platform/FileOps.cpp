@@ -25,19 +25,6 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const char* data, size_t len) {
-  while (len > 0) {
-    const ssize_t n = ::write(fd, data, len);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    len -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Creates a unique temporary file next to `target`; returns its fd and path.
 int MakeTempBeside(const std::string& target, std::string& tmpPath) {
   std::string pattern = FolderOf(target) + "/." + BaseName(target) + ".tmp-XXXXXX";
@@ -60,6 +47,19 @@ int CommitTemp(UniqueFd& tmp, const std::string& tmpPath, const std::string& tar
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const char* data, size_t len) {
+  while (len > 0) {
+    const ssize_t n = ::write(fd, data, len);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    len -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 int CopyFileReplace(const std::string& src, const std::string& dst) {
   UniqueFd in(::open(src.c_str(), O_RDONLY | O_CLOEXEC));

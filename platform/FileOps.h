@@ -1,5 +1,6 @@
 #pragma once
 // File operations with the guarantees the launcher relies on.
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -14,6 +15,10 @@ int CopyFileReplace(const std::string& src, const std::string& dst);
 // Writes `data` to `path` through a temporary file renamed over it; the mode
 // of an existing file is kept, a new file gets `newMode`. Returns 0 or errno.
 int WriteFileAtomic(const std::string& path, const std::string& data, unsigned newMode = 0644);
+
+// Writes all `len` bytes, going on after short writes and interruptions.
+// False (errno set) on the first failing write.
+bool WriteAll(int fd, const char* data, size_t len);
 
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);

@@ -1,9 +1,7 @@
 // Runs the built launcher in finish-update mode, the way a downloaded build is
 // started: from a temporary copy, with "-d" and the installed path.
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,56 +9,18 @@
 
 #include "app/Digest.h"
 #include "app/Log.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
 
 namespace fs = std::filesystem;
 using testing_support::BuildPath;
+using testing_support::Launch;
 using testing_support::ReadFile;
+using testing_support::ReapAll;
 using testing_support::TempHome;
 using testing_support::WriteFile;
 
 namespace {
-
-struct Child {
-  pid_t pid;
-  std::string comm;
-  int status;
-};
-
-// Starts `exe` with args, with HOME pointing into `home` and no display.
-pid_t Launch(const fs::path& exe, const std::vector<std::string>& args) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Reaps every child and orphan that ends within the time limit (this process
-// is a subreaper, so the grandchildren the launcher starts come back to it).
-std::vector<Child> ReapAll(int seconds) {
-  std::vector<Child> out;
-  for (int i = 0; i < seconds * 20; ++i) {
-    siginfo_t info{};
-    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
-      Child c{info.si_pid, {}, 0};
-      std::ifstream comm("/proc/" + std::to_string(info.si_pid) + "/comm");
-      std::getline(comm, c.comm);
-      waitpid(info.si_pid, &c.status, 0);
-      out.push_back(c);
-      continue;
-    }
-    if (errno == ECHILD) break;
-    usleep(50000);
-  }
-  return out;
-}
 
 std::string LogText(const TempHome& home) {
   return app::Utf16LeToUtf8(ReadFile(home.data() / "Vex" / "mrln" / "res" / "update.log"));
@@ -69,15 +29,13 @@ std::string LogText(const TempHome& home) {
 class FinishUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     dataDir = home.data() / "Vex" / "mrln";
     fs::create_directories(dataDir / "res");
     fs::create_directories(home.data() / "cache");
     tmpCopy = home.data() / "cache" / "mrlntmp";
     fs::copy_file(BuildPath("bin/mirelune-launcher"), tmpCopy);
   }
-  void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
-
+  testing_support::SubreaperScope reaper;
   TempHome home;
   fs::path dataDir;
   fs::path tmpCopy;

@@ -12,6 +12,7 @@
 
 #include "app/Paths.h"
 #include "login/FirstRunSetup.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -29,32 +30,15 @@ const std::string kDefaults =
 // Runs a program without a display and returns its exit status; every other
 // process it leaves behind is waited for and counted in *others.
 int RunProcess(const fs::path& exe, const std::vector<std::string>& args, int* others = nullptr) {
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  int extra = 0;
-  for (int i = 0; i < 20; ++i) {  // a second stage may still be running
-    const pid_t other = waitpid(-1, nullptr, WNOHANG);
-    if (other > 0) {
+  testing_support::SubreaperScope reaper;
+  const pid_t pid = testing_support::Launch(exe, args);
+  int status = -1, extra = 0;
+  for (const auto& p : testing_support::ReapAll(10)) {  // a second stage may still be running
+    if (p.pid == pid)
+      status = p.status;
+    else
       ++extra;
-      i = 0;
-    } else if (other < 0) {
-      break;
-    } else {
-      usleep(50000);
-    }
   }
-  prctl(PR_SET_CHILD_SUBREAPER, 0);
   if (others) *others = extra;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

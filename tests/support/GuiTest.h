@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,14 @@ inline bool EnsureGtk() {
     return platform::InitGuiProcess(&argc, &argv);
   }();
   return ok;
+}
+
+// One pixel of an image surface as cairo stores it (premultiplied ARGB32).
+inline std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  std::uint32_t px;
+  std::memcpy(&px, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x, 4);
+  return px;
 }
 
 // Iterates the default main context until `done` holds or `timeoutMs` passed.

@@ -12,17 +12,11 @@
 
 using namespace ui;
 using platform::Rect;
+using testsupport::Pixel;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
 
 namespace {
-
-std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-  cairo_surface_flush(s);
-  std::uint32_t px;
-  std::memcpy(&px, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x, 4);
-  return px;
-}
 
 bool SameImage(cairo_surface_t* a, cairo_surface_t* b) {
   const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);

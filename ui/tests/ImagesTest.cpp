@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/ColorKeyShape.h"
+#include "tests/support/GuiTest.h"
 #include "ui/CGdiPlusBitmapResource.h"
 #include "ui/CMyMemDC.h"
 #include "ui/ColorMatrix.h"
@@ -15,15 +16,9 @@
 #include "ui/LoadPngImage.h"
 
 using namespace ui;
+using testsupport::Pixel;
 
 namespace {
-
-std::uint32_t Pixel(cairo_surface_t* s, int x, int y) {
-  cairo_surface_flush(s);
-  std::uint32_t px;
-  std::memcpy(&px, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x, 4);
-  return px;
-}
 
 TEST(Artwork, EveryImageLoadsAtTheSizeItsWindowLaysOut) {
   std::map<unsigned, std::pair<int, int>> sizes = {{203, {203, 30}}, {172, {1, 30}},   {206, {92, 30}},
