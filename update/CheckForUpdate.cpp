@@ -1,0 +1,7 @@
+#include "update/CheckForUpdate.h"
+
+namespace update {
+
+void CheckForUpdate() {}
+
+}  // namespace update
