@@ -1,0 +1,117 @@
+#include "gamewnd/DeleteFolderContents.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "gamewnd/tests/DebugLines.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& p) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << "x";
+}
+
+TEST(DeleteFolderContents, EmptiesTheTreeButKeepsDesktopIniAndLinkTargets) {
+  testing_support::TempHome home;
+  const fs::path root = home.root() / "webkit";
+  const fs::path outside = home.root() / "outside";
+  Touch(outside / "keep.txt");
+
+  Touch(root / "a.bin");
+  Touch(root / "desktop.ini");
+  Touch(root / "sub" / "DeskTop.INI");
+  Touch(root / "sub" / "deep" / "b.bin");
+  Touch(root / "gone" / "c.bin");
+  Touch(root / "readonly.bin");
+  fs::permissions(root / "readonly.bin", fs::perms::owner_read);
+  Touch(root / "locked" / "d.bin");  // a folder without write permission
+  fs::permissions(root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directory_symlink(outside, root / "link");
+
+  testing_support::DebugLines log;
+  gamewnd::DeleteFolderContents(root);
+
+  EXPECT_TRUE(fs::exists(root));
+  EXPECT_TRUE(fs::exists(root / "desktop.ini"));
+  EXPECT_TRUE(fs::exists(root / "sub" / "DeskTop.INI"));  // and so its folder stays
+  for (const char* gone : {"a.bin", "sub/deep", "gone", "readonly.bin", "locked", "link"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / gone))) << gone;
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+
+  EXPECT_TRUE(log.Has("开始清理" + root.string() + "文件夹\r\n"));
+  EXPECT_TRUE(log.Has("开始清理" + (root / "sub").string() + "文件夹"));
+  EXPECT_FALSE(log.Has("开始清理" + (root / "link").string()));
+  EXPECT_FALSE(log.Has("删除文件"));
+}
+
+// Permission failures need an ordinary user; the scenario reports what went
+// wrong as text so that it can also run in a child that dropped root.
+std::string PermissionFailureScenario() {
+  char tmpl[] = "/tmp/mrln-clean-XXXXXX";
+  if (!::mkdtemp(tmpl)) return "mkdtemp failed";
+  const fs::path root = fs::path(tmpl) / "webkit";
+  Touch(root / "z.bin");
+  Touch(root / "unreadable" / "held.bin");
+  fs::permissions(root / "unreadable", fs::perms::none);
+  // The top folder is never changed: without write permission on it, its
+  // own files cannot be deleted.
+  fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+
+  std::string problems;
+  {
+    testing_support::DebugLines log;
+    gamewnd::DeleteFolderContents(root);
+    if (!log.Has("***********删除文件:z.bin失败，错误代码:13******************\r\n"))
+      problems += "no failure line; ";
+    // A folder that cannot be searched gives only its start line.
+    if (!log.Has("开始清理" + (root / "unreadable").string() + "文件夹")) problems += "no start line; ";
+  }
+  fs::permissions(root, fs::perms::owner_all);
+  fs::permissions(root / "unreadable", fs::perms::owner_all);
+  if (!fs::exists(root / "unreadable" / "held.bin")) problems += "unsearchable folder emptied; ";
+  {
+    testing_support::DebugLines missing;
+    gamewnd::DeleteFolderContents(root / "missing");
+    if (missing.Lines().size() != 1) problems += "missing folder logged more than its start; ";
+  }
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
+  return problems;
+}
+
+TEST(DeleteFolderContents, FailuresAreLoggedOrPassedOver) {
+  if (geteuid() != 0) {
+    EXPECT_EQ(PermissionFailureScenario(), "");
+    return;
+  }
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const std::string problems = PermissionFailureScenario();
+    (void)!write(out[1], problems.data(), problems.size());
+    _exit(problems.empty() ? 0 : 1);
+  }
+  close(out[1]);
+  std::string problems;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) problems.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "cannot drop root";
+  EXPECT_EQ(problems, "");
+}
+
+}  // namespace
