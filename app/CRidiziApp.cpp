@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/FinishUpdate.h"
+#include "gamewnd/CRidiziDlg.h"
 #include "login/UninstallFirstStage.h"
 #include "login/UninstallPrompt.h"
 #include "login/UninstallSecondStage.h"
@@ -46,6 +47,8 @@ void CRidiziApp::RunNormalMode() {
     exitCode_ = 1;
     return;
   }
+  gamewnd::CRidiziDlg dlg;
+  dlg.DoModal();
 }
 
 int CRidiziApp::ExitInstance() {

@@ -1,0 +1,182 @@
+#pragma once
+// The launcher's main window: a borderless window with a 30-pixel title strip
+// of its own drawing and the game page below it. It runs the login window
+// while it initialises, shows the hand-over address, puts its icon into the
+// tray, registers the hotkeys and resolves the VIP service address in the
+// background. Everything afterwards is driven by messages: chrome buttons,
+// tray, hotkeys, timers, the worker, the VIP chat bridge and the cleaner.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "browser/CMyHtmlView.h"
+#include "gamewnd/VipChatLink.h"
+#include "platform/Dialog.h"
+#include "platform/GlobalHotKeys.h"
+#include "platform/LauncherMessages.h"
+#include "platform/TrayIcon.h"
+#include "ui/CLhsButton.h"
+#include "ui/CMenbanDlg.h"
+#include "ui/CTouchButton.h"
+#include "ui/Image.h"
+
+namespace gamewnd {
+
+// Controls.
+inline constexpr unsigned IDC_CLOSE = 1001;
+inline constexpr unsigned IDC_RESTORE = 1004;
+inline constexpr unsigned IDC_MINIMIZE = 1005;
+inline constexpr unsigned IDC_FULLSCREEN = 1006;
+inline constexpr unsigned IDC_BOSSKEY = 1007;
+inline constexpr unsigned IDC_SERVER = 1009;
+inline constexpr unsigned IDC_MAXIMIZE = 1010;
+inline constexpr unsigned IDC_SPARE_B = 1013;
+inline constexpr unsigned IDC_SPARE_A = 1019;
+inline constexpr unsigned IDC_REFRESH = 1023;
+inline constexpr unsigned IDC_CLEARCACHE = 1032;
+inline constexpr unsigned IDC_GAMEVIEW = 10000;
+// Menu and accelerator commands.
+inline constexpr unsigned ID_TRAY_TOGGLE = 32775;
+inline constexpr unsigned ID_TRAY_CLEARCACHE = 32776;
+inline constexpr unsigned ID_TRAY_QUIT = 32777;
+inline constexpr unsigned ID_ACCEL_F5 = 32778;
+// Messages.
+inline constexpr unsigned WM_HOTKEY = 0x0312;
+inline constexpr unsigned WM_TRAY_NOTIFY = 1025;
+inline constexpr unsigned WM_PEER_REGISTER = 3025;
+inline constexpr unsigned WM_PEER_FULLSCREEN = 3027;
+inline constexpr unsigned WM_HIDE_VIP_CHAT = 3029;
+inline constexpr unsigned WM_SERVICE_ADDRESS_READY = 3030;
+inline constexpr unsigned WM_VIP_AGENT_JOINED = 3031;
+inline constexpr unsigned WM_VIP_NEW_MESSAGE = 3032;
+inline constexpr unsigned WM_VIP_NOTICE_CLICKED = 4025;
+// Timers.
+inline constexpr unsigned kTimerFitAfterRestore = 102;
+inline constexpr unsigned kTimerFlashOn = 103;
+inline constexpr unsigned kTimerFlashOff = 104;
+// Hotkeys.
+inline constexpr int kHotKeyRefresh = 1;
+inline constexpr int kHotKeyBoss = 2;
+inline constexpr int kHotKeyFullScreen = 3;
+
+inline constexpr int kRestoredWidth = 1000;
+inline constexpr int kRestoredHeight = 700;
+inline constexpr int kTitleHeight = 30;
+
+class CRidiziDlg : public platform::Dialog {
+ public:
+  // Runs the login window and returns the hand-over address.
+  using LoginRunner = std::function<std::string(platform::Window* owner)>;
+  using VipChatFactory = std::function<std::unique_ptr<VipChatLink>(
+      platform::Window* mainWindow, NoticeButtonRect anchor, const std::string& pageAddress)>;
+
+  explicit CRidiziDlg(LoginRunner login = {}, VipChatFactory vipChat = {});
+  ~CRidiziDlg() override;
+
+  // The notice button's rectangle on the screen, which the chat window
+  // shows itself below; nothing while there is no notice button.
+  std::optional<platform::Rect> NoticeButtonScreenRect() const;
+
+  // State, for the tray, the hotkeys and tests.
+  bool IsFullScreen() const { return fullScreen_; }
+  bool IsMaximizedLayout() const { return maximized_; }
+  int MinimizedByButton() const { return minimizedByButton_; }
+  const std::string& HandOverKey() const { return handOverKey_; }
+  const std::string& VipAgentName() const { return vipAgentName_; }
+  int FlashCountdown() const { return flashCountdown_; }
+  unsigned long PeerWindow() const { return peerWindow_; }
+  bool IsTrayIconAdded() const { return trayIconAdded_; }
+  ui::CTouchButton* Button(unsigned id);
+  ui::CLhsButton& NoticeButton() { return noticeButton_; }
+  browser::CMyHtmlView& GameView() { return gameView_; }
+  platform::TrayIcon& Tray() { return trayIcon_; }
+  ui::CMenbanDlg* Mask() { return mask_.get(); }
+  VipChatLink* VipChat() { return vipChat_.get(); }
+  platform::LauncherMessages* ExternalMessages() { return externalMessages_.get(); }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnPaint(cairo_t* cr) override;
+  bool OnUnhandledKey(const GdkEventKey& event) override;
+  // Shows a confirmation prompt modally; IDOK or another answer.
+  virtual int ShowPrompt(const std::string& caption, const std::string& text);
+  // Starts a fresh launcher and ends this process at once.
+  virtual void RestartLauncher();
+
+ private:
+  struct ServiceAddressBox {
+    std::string address;
+  };
+
+  void BindMessages();
+  void SetUpChrome();
+  void LayoutChrome(int width);
+  void FitToWorkArea();
+  void ShowMaximizeButton(bool maximizeVisible);
+  void ShowChromeButtons(bool show);
+  void HideVipChat();
+
+  void OnMaximize();
+  void OnRestore();
+  void RestoreToRestoredSize();
+  void OnMinimize();
+  void OnTitleDoubleClick();
+  void OnTitleButtonDown(platform::LPARAM point);
+  void OnTimer(unsigned id);
+  platform::LRESULT OnSysCommand(platform::WPARAM wParam, platform::LPARAM lParam);
+
+  // Tray, prompts, window modes.
+  void AddTrayIcon();
+  void OnTrayNotify(platform::LPARAM mouseMessage);
+  void QuitPrompt(bool fromCommand);
+  void ChooseServer();
+  void BossKeyButton();
+  void ToggleVisible();
+  void OnBossHotKey();
+  void FullScreenOnFromButton();
+  void FullScreenOn();
+  void FullScreenOff();
+  void OnCancelCommand();
+  void OnActivate(platform::WPARAM state);
+  void Refresh();
+  void ClearCache();
+  void OnCacheCleaned();
+  void RegisterHotKeys();
+  void OnHotKey(int id);
+
+  // VIP chat.
+  void OnServiceAddressReady();
+  void OnVipAgentJoined(const char* name);
+  void OnVipNewMessage();
+  void OnVipNoticeClicked();
+
+  void StartServiceAddressWorker();
+
+  LoginRunner login_;
+  VipChatFactory vipChatFactory_;
+
+  browser::CMyHtmlView gameView_;
+  ui::CTouchButton closeButton_, maximizeButton_, restoreButton_, spareButtonA_, minimizeButton_,
+      serverButton_, bossKeyButton_, fullScreenButton_, spareButtonB_, refreshButton_, clearCacheButton_;
+  bool fullScreen_ = false;
+  bool maximized_ = false;
+  platform::TrayIcon trayIcon_;
+  bool trayIconAdded_ = false;
+  std::unique_ptr<ui::CMenbanDlg> mask_;
+  unsigned long peerWindow_ = 0;
+  ui::CLhsButton noticeButton_;
+  std::string vipAgentName_;
+  std::unique_ptr<VipChatLink> vipChat_;
+  std::shared_ptr<ServiceAddressBox> serviceAddress_ = std::make_shared<ServiceAddressBox>();
+  int flashCountdown_ = 0;
+  std::string handOverKey_;
+  std::unique_ptr<ui::Image> stripLeft_, stripMiddle_, stripRight_;
+  int minimizedByButton_ = 0;
+  std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  std::unique_ptr<platform::LauncherMessages> externalMessages_;
+  bool restoreSizePending_ = false;
+};
+
+}  // namespace gamewnd

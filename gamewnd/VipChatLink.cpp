@@ -1,0 +1,57 @@
+#include "gamewnd/VipChatLink.h"
+
+#if __has_include("vipchat/CVipChatDlg.h")
+#include "vipchat/CVipChatDlg.h"
+#define MRLN_HAVE_VIP_CHAT 1
+#endif
+
+namespace gamewnd {
+
+#ifdef MRLN_HAVE_VIP_CHAT
+namespace {
+
+class Anchor : public vipchat::INoticeButtonAnchor {
+ public:
+  explicit Anchor(NoticeButtonRect rect) : rect_(std::move(rect)) {}
+  std::optional<platform::Rect> NoticeButtonScreenRect() const override { return rect_(); }
+
+ private:
+  NoticeButtonRect rect_;
+};
+
+class ChatWindow : public VipChatLink {
+ public:
+  ChatWindow(platform::Window* mainWindow, NoticeButtonRect rect)
+      : anchor_(std::move(rect)), dialog_(mainWindow, &anchor_) {}
+  bool Create(const std::string& pageAddress) {
+    dialog_.pageAddress = pageAddress;
+    if (!dialog_.Create()) return false;
+    dialog_.ShowWindow(false);
+    return true;
+  }
+  void Hide() override { dialog_.ShowWindow(false); }
+  void ShowBelowNoticeButton() override { dialog_.ShowBelowNoticeButton(); }
+
+ private:
+  Anchor anchor_;
+  vipchat::CVipChatDlg dialog_;
+};
+
+}  // namespace
+#endif
+
+std::unique_ptr<VipChatLink> CreateVipChatWindow(platform::Window* mainWindow, NoticeButtonRect anchor,
+                                                 const std::string& pageAddress) {
+#ifdef MRLN_HAVE_VIP_CHAT
+  auto chat = std::make_unique<ChatWindow>(mainWindow, std::move(anchor));
+  if (!chat->Create(pageAddress)) return nullptr;
+  return chat;
+#else
+  (void)mainWindow;
+  (void)anchor;
+  (void)pageAddress;
+  return nullptr;
+#endif
+}
+
+}  // namespace gamewnd

@@ -1,0 +1,33 @@
+#pragma once
+// What the main window needs of the VIP chat window, so that the window code
+// does not depend on how the chat window is built.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Rect.h"
+
+namespace platform {
+class Window;
+}
+
+namespace gamewnd {
+
+class VipChatLink {
+ public:
+  virtual ~VipChatLink() = default;
+  virtual void Hide() = 0;
+  virtual void ShowBelowNoticeButton() = 0;
+};
+
+// Where the chat window is shown: the notice button's rectangle on the
+// screen, nothing while the button does not exist.
+using NoticeButtonRect = std::function<std::optional<platform::Rect>()>;
+
+// Creates the hidden VIP chat window for `pageAddress`, its page loading at
+// once; null when it could not be made.
+std::unique_ptr<VipChatLink> CreateVipChatWindow(platform::Window* mainWindow, NoticeButtonRect anchor,
+                                                 const std::string& pageAddress);
+
+}  // namespace gamewnd

@@ -1,0 +1,329 @@
+// The main window on the GUI bench: a real window manager, a tray panel that
+// reserves 32 pixels at the bottom (work area 1280 x 768 at (0, 0)) and the
+// bench's simulator as the platform.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Settings.h"
+#include "gamewnd/CRidiziDlg.h"
+#include "gamewnd/CacheCleaner.h"
+#include "gamewnd/tests/DebugLines.h"
+#include "platform/CommandIds.h"
+#include "platform/Screen.h"
+#include "platform/WebContext.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+using namespace gamewnd;
+using platform::Rect;
+using testsupport::PumpUntil;
+
+struct FakeChat : VipChatLink {
+  int hides = 0;
+  int shows = 0;
+  void Hide() override { ++hides; }
+  void ShowBelowNoticeButton() override { ++shows; }
+};
+
+// The main window with its prompts answered by the test and the completion
+// commands counted.
+class TestDlg : public CRidiziDlg {
+ public:
+  TestDlg(std::string handOver, FakeChat** chat, std::string* chatAddress)
+      : CRidiziDlg([handOver](platform::Window*) { return handOver; },
+                   [chat, chatAddress](platform::Window*, NoticeButtonRect, const std::string& address) {
+                     auto fake = std::make_unique<FakeChat>();
+                     *chat = fake.get();
+                     *chatAddress = address;
+                     return std::unique_ptr<VipChatLink>(std::move(fake));
+                   }) {}
+  platform::LRESULT WindowProc(unsigned message, platform::WPARAM w, platform::LPARAM l) override {
+    if (message == platform::WM_COMMAND && platform::LoWord(w) == kCmdCacheCleaned) {
+      ++cacheCleaned;
+      maskShownWhileCleaning = Mask()->IsWindowVisible() && Mask()->HasTimer(ui::CMenbanDlg::kAnimationTimer);
+    }
+    return CRidiziDlg::WindowProc(message, w, l);
+  }
+  int promptAnswer = platform::IDCANCEL;
+  std::vector<std::string> prompts;
+  int cacheCleaned = 0;
+  bool maskShownWhileCleaning = false;
+
+ protected:
+  int ShowPrompt(const std::string& caption, const std::string& text) override {
+    prompts.push_back(caption + "|" + text);
+    return promptAnswer;
+  }
+  void RestartLauncher() override { prompts.push_back("restart"); }
+};
+
+std::string Show(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
+         std::to_string(r.Height());
+}
+
+Rect Allocation(GtkWidget* widget) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  return Rect::FromSize(a.x, a.y, a.width, a.height);
+}
+
+Rect RootRect(platform::Window& w) {
+  GdkWindow* gdk = gtk_widget_get_window(w.GetWidget());
+  int x = 0, y = 0;
+  gdk_window_get_origin(gdk, &x, &y);
+  return Rect::FromSize(x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MRLN_REQUIRE_DISPLAY();
+    const char* base = std::getenv("VEX_PLATFORM_URL");
+    if (!base) GTEST_SKIP() << "needs the GUI bench";
+    std::filesystem::create_directories(std::filesystem::path(app::SettingsFilePath()).parent_path());
+    ASSERT_TRUE(app::WriteSetting("Setting", "screentoggle", "F10"));
+    ASSERT_TRUE(app::WriteSetting("Setting", "fullscreen", "F11"));
+    dlg = std::make_unique<TestDlg>(
+        std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1", &chat, &chatAddress);
+    ASSERT_TRUE(dlg->Create());
+    dlg->ShowWindow(true);
+    ASSERT_TRUE(PumpUntil([&] { return RootRect(*dlg).Width() == 1280 && dlg->IsZoomed(); }, 5000));
+  }
+  void TearDown() override {
+    dlg.reset();
+    if (other) gtk_widget_destroy(other);
+  }
+  // Another program's window in front.
+  void ActivateOther() {
+    if (!other) {
+      other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+      gtk_window_set_default_size(GTK_WINDOW(other), 200, 100);
+      gtk_widget_show(other);
+    }
+    gtk_window_present(GTK_WINDOW(other));
+    ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(other)) && !dlg->IsActive(); }));
+  }
+  void ActivateMain() {
+    dlg->Present();
+    ASSERT_TRUE(PumpUntil([&] { return dlg->IsActive(); }));
+  }
+  void Key(const char* key) { ASSERT_TRUE(testsupport::RunXdotool({"key", key})); }
+  void WaitLayoutSettled(int width) {
+    ASSERT_TRUE(PumpUntil([&] { return dlg->Button(IDC_CLOSE)->GetRect().left == width - 28; }));
+  }
+
+  testing_support::TempHome home;
+  std::unique_ptr<TestDlg> dlg;
+  FakeChat* chat = nullptr;
+  std::string chatAddress;
+  GtkWidget* other = nullptr;
+};
+
+TEST_F(MainWindow, StartsFittedToTheWorkAreaWithItsChromeInPlace) {
+  EXPECT_EQ(dlg->HandOverKey(), "2");
+  EXPECT_EQ(RootRect(*dlg), platform::GetWorkArea());
+  EXPECT_EQ(platform::GetWorkArea(), Rect::FromSize(0, 0, 1280, 768));
+  WaitLayoutSettled(1280);
+  const struct {
+    unsigned id;
+    Rect rect;
+  } places[] = {
+      {IDC_CLOSE, {1252, 3, 1280, 29}},    {IDC_RESTORE, {1223, 3, 1251, 29}},
+      {IDC_MINIMIZE, {1194, 3, 1222, 29}}, {IDC_FULLSCREEN, {1119, 3, 1178, 27}},
+      {IDC_BOSSKEY, {1017, 3, 1114, 27}},  {IDC_CLEARCACHE, {934, 3, 1012, 27}},
+      {IDC_REFRESH, {851, 3, 929, 27}},    {IDC_SERVER, {787, 3, 846, 27}},
+  };
+  for (const auto& p : places) {
+    EXPECT_EQ(dlg->Button(p.id)->GetRect(), p.rect) << p.id;
+    EXPECT_TRUE(dlg->Button(p.id)->IsWindowVisible()) << p.id;
+  }
+  EXPECT_FALSE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
+  EXPECT_FALSE(dlg->Button(IDC_SPARE_A)->IsWindowVisible());
+  EXPECT_FALSE(dlg->Button(IDC_SPARE_B)->IsWindowVisible());
+  ASSERT_TRUE(PumpUntil([&] { return Allocation(dlg->GameView().GetWidget()) == Rect{0, 30, 1280, 768}; }));
+  EXPECT_TRUE(dlg->Tray().IsAdded());
+
+  // The worker resolved the VIP address for server 2 and the chat window was
+  // made with it, escapes and all.
+  ASSERT_TRUE(PumpUntil([&] { return chat != nullptr; }, 10000));
+  EXPECT_NE(chatAddress.find(R"(\/vip\/chat.html?server_id=2)"), std::string::npos) << chatAddress;
+}
+
+TEST_F(MainWindow, DoubleClickOnTheStripRestoresAndMaximizes) {
+  dlg->WindowProc(platform::WM_LBUTTONDBLCLK, 0, platform::MakePointLParam(300, 10));
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsZoomed() && RootRect(*dlg).Width() == 1000; }))
+      << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
+  EXPECT_EQ(RootRect(*dlg).Height(), 700);
+  EXPECT_FALSE(dlg->IsMaximizedLayout());
+  WaitLayoutSettled(1000);
+  EXPECT_TRUE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
+  EXPECT_FALSE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
+
+  dlg->WindowProc(platform::WM_LBUTTONDBLCLK, 0, platform::MakePointLParam(300, 10));
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsZoomed() && RootRect(*dlg) == platform::GetWorkArea(); }))
+      << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
+  WaitLayoutSettled(1280);
+  EXPECT_TRUE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
+}
+
+TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
+  dlg->SendMessage(WM_VIP_NEW_MESSAGE);  // no notice button yet: nothing to flash
+  EXPECT_FALSE(dlg->HasTimer(kTimerFlashOn));
+
+  const std::string name = "客服小美";
+  dlg->SendMessage(WM_VIP_AGENT_JOINED, reinterpret_cast<platform::WPARAM>(name.c_str()), 0);
+  ASSERT_TRUE(dlg->NoticeButton().HasWidget());
+  EXPECT_EQ(dlg->NoticeButton().GetText(), name);
+  EXPECT_EQ(dlg->NoticeButton().GetRect(), Rect::FromSize(1280 - 702, 3, 180, 24));
+  ASSERT_TRUE(dlg->NoticeButtonScreenRect());
+  EXPECT_EQ(dlg->NoticeButtonScreenRect()->left, 578);
+
+  dlg->SendMessage(WM_VIP_NEW_MESSAGE);
+  int flashes = 0, last = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const int now = dlg->NoticeButton().GetHighlight();
+        if (now == 1 && last == 0) ++flashes;
+        last = now;
+        return !dlg->HasTimer(kTimerFlashOn) && !dlg->HasTimer(kTimerFlashOff);
+      },
+      10000));
+  EXPECT_EQ(flashes, 5);
+  EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
+
+  // A click while it flashes: the chat window shows and the flashing ends.
+  ASSERT_TRUE(PumpUntil([&] { return chat != nullptr; }, 10000));
+  dlg->SendMessage(WM_VIP_NEW_MESSAGE);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->NoticeButton().GetHighlight() == 1; }));
+  dlg->SendMessage(WM_VIP_NOTICE_CLICKED);
+  EXPECT_EQ(chat->shows, 1);
+  EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
+  EXPECT_FALSE(dlg->HasTimer(kTimerFlashOn));
+  EXPECT_FALSE(dlg->HasTimer(kTimerFlashOff));
+}
+
+TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
+  ActivateMain();
+  Key("Return");
+  Key("Escape");
+  testsupport::PumpFor(100);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+
+  ActivateOther();
+  Key("F10");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsWindowVisible(); }));
+  Key("F10");
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
+}
+
+TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
+  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_RESTORE, 0));
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsZoomed(); }));
+
+  ActivateOther();
+  Key("F11");
+  testsupport::PumpFor(200);
+  EXPECT_FALSE(dlg->IsFullScreen());
+
+  ActivateMain();
+  Key("F11");
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsFullScreen() && RootRect(*dlg) == platform::GetScreenRect(); }))
+      << dlg->IsFullScreen() << " " << Show(RootRect(*dlg));
+  EXPECT_FALSE(dlg->Button(IDC_CLOSE)->IsWindowVisible());
+  ASSERT_TRUE(
+      PumpUntil([&] { return Allocation(dlg->GameView().GetWidget()) == platform::GetScreenRect(); }));
+
+  Key("F11");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsFullScreen() && RootRect(*dlg) == platform::GetWorkArea(); }))
+      << dlg->IsFullScreen() << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
+  EXPECT_TRUE(dlg->IsMaximizedLayout());
+  EXPECT_TRUE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
+  EXPECT_FALSE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
+}
+
+// Clicks the tray icon's menu item `index` with the real pointer.
+void ChooseTrayItem(TestDlg& dlg, int index) {
+  GdkRectangle icon;
+  ASSERT_TRUE(dlg.Tray().GetScreenRect(&icon));
+  ASSERT_TRUE(testsupport::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
+                                       std::to_string(icon.y + icon.height / 2), "click", "3"}));
+  GtkMenu* menu = nullptr;
+  ASSERT_TRUE(PumpUntil([&] {
+    menu = dlg.Tray().GetMenu();
+    return menu && gtk_widget_get_mapped(GTK_WIDGET(menu));
+  }));
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  GtkWidget* item = GTK_WIDGET(g_list_nth_data(items, index));
+  g_list_free(items);
+  ASSERT_TRUE(
+      PumpUntil([&] { return gtk_widget_get_window(item) && gtk_widget_get_allocated_height(item) > 1; }));
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(item), &x, &y);
+  GtkAllocation a;
+  gtk_widget_get_allocation(item, &a);
+  // Menu items share their menu's window; the allocation is relative to it.
+  ASSERT_TRUE(testsupport::RunXdotool({"mousemove", std::to_string(x + a.x + a.width / 2),
+                                       std::to_string(y + a.y + a.height / 2), "click", "1"}));
+}
+
+TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().IsEmbedded(); }, 5000)) << "no tray took the icon";
+  GdkRectangle icon;
+  ASSERT_TRUE(dlg->Tray().GetScreenRect(&icon));
+  EXPECT_GT(icon.y, 768 - 1);  // in the panel below the work area
+
+  ChooseTrayItem(*dlg, 0);  // 隐藏/显示(F10)
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsWindowVisible(); }));
+  // A left click on the icon brings the window back.
+  ASSERT_TRUE(testsupport::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
+                                       std::to_string(icon.y + icon.height / 2), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
+
+  ChooseTrayItem(*dlg, 2);  // 退出, cancelled
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->prompts.empty(); }));
+  EXPECT_EQ(dlg->prompts.back(), "关闭提示|是否退出Mirelune极速登录器？");
+  EXPECT_TRUE(dlg->IsTrayIconAdded());
+  EXPECT_TRUE(dlg->Tray().IsAdded());
+  EXPECT_TRUE(dlg->IsWindowVisible());
+
+  // The cleaner empties WebKit's folder but for desktop.ini and reports once.
+  namespace fs = std::filesystem;
+  const fs::path cache = platform::WebKitCacheFolder();
+  fs::create_directories(cache / "sub");
+  std::ofstream(cache / "sub" / "entry.bin") << "cached";
+  std::ofstream(cache / "Desktop.ini") << "kept";
+  testing_support::DebugLines log;
+  ChooseTrayItem(*dlg, 1);  // 清理缓存
+  ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
+  EXPECT_TRUE(dlg->maskShownWhileCleaning);
+  EXPECT_FALSE(dlg->Mask()->IsWindowVisible());
+  testsupport::PumpFor(300);
+  EXPECT_EQ(dlg->cacheCleaned, 1);
+  EXPECT_FALSE(dlg->Mask()->HasTimer(ui::CMenbanDlg::kAnimationTimer));
+  EXPECT_FALSE(fs::exists(cache / "sub"));
+  EXPECT_TRUE(fs::exists(cache / "Desktop.ini"));
+  EXPECT_TRUE(log.Has("第一次查找缓存"));
+  EXPECT_TRUE(log.Has("临时文件夹路径为:" + cache.string()));
+
+  // Confirmed: the icon goes and the window ends.
+  dlg->promptAnswer = platform::IDOK;
+  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_CLOSE, 0));
+  EXPECT_FALSE(dlg->IsTrayIconAdded());
+  EXPECT_FALSE(dlg->Tray().IsAdded());
+}
+
+TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
+  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_SERVER, 0));
+  ASSERT_EQ(dlg->prompts.size(), 1u);
+  EXPECT_EQ(dlg->prompts[0], "选服|您是否退出当前服务器，重新选择新服务器？");
+  dlg->promptAnswer = platform::IDOK;
+  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_SERVER, 0));
+  EXPECT_EQ(dlg->prompts.back(), "restart");
+}
+
+}  // namespace
