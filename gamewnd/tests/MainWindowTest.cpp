@@ -16,6 +16,10 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/TempHome.h"
 
+// Last: Xlib defines macros (None, Bool) that clash with the test framework.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace {
 
 using namespace gamewnd;
@@ -324,6 +328,36 @@ TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
   dlg->promptAnswer = platform::IDOK;
   dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_SERVER, 0));
   EXPECT_EQ(dlg->prompts.back(), "restart");
+}
+
+// Another program registers its window with 3025 and hears 3027 when the
+// full-screen button is used; numbers that carry pointers are refused.
+TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
+  other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_realize(other);
+  GdkWindow* peer = gtk_widget_get_window(other);
+  std::vector<std::pair<long, long>> heard;
+  GdkFilterFunc record = +[](GdkXEvent* x, GdkEvent*, gpointer data) {
+    auto* e = static_cast<XEvent*>(x);
+    if (e->type == ClientMessage && e->xclient.format == 32)
+      static_cast<std::vector<std::pair<long, long>>*>(data)->emplace_back(e->xclient.data.l[0],
+                                                                           e->xclient.data.l[1]);
+    return GDK_FILTER_CONTINUE;
+  };
+  gdk_window_add_filter(peer, record, &heard);
+  const unsigned long mainWindow = dlg->ExternalMessages()->XWindowId();
+  ASSERT_NE(mainWindow, 0u);
+  // A pointer-carrying number from outside is dropped, not dereferenced.
+  ASSERT_TRUE(platform::LauncherMessages::Send(mainWindow, WM_VIP_AGENT_JOINED, 0x10));
+  ASSERT_TRUE(platform::LauncherMessages::Send(mainWindow, WM_PEER_REGISTER, GDK_WINDOW_XID(peer)));
+  ASSERT_TRUE(PumpUntil([&] { return dlg->PeerWindow() == GDK_WINDOW_XID(peer); }));
+  EXPECT_FALSE(dlg->NoticeButton().HasWidget());
+
+  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_FULLSCREEN, 0));
+  ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); }));
+  EXPECT_EQ(heard[0], std::make_pair(long{WM_PEER_FULLSCREEN}, 1L));
+  EXPECT_TRUE(dlg->IsFullScreen());
+  gdk_window_remove_filter(peer, record, &heard);
 }
 
 }  // namespace
