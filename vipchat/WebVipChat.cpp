@@ -33,8 +33,8 @@ constexpr const char* kBridgeScript = R"JS((function () {
   var nothing = function () {};
   var external = new Proxy({}, {
     get: function (target, key) {
-      // Symbols are how the language asks for conversions and iteration;
-      // answering them with a function would break String(window.external).
+      // Symbols are the language's own hooks (conversion, iteration), not
+      // member names a page could call.
       if (typeof key !== 'string') return undefined;
       return own.call(members, key) ? members[key] : nothing;
     }

@@ -220,9 +220,18 @@ TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
   EXPECT_TRUE(SpinUntil([&] { return AllocationOf(GTK_WIDGET(page)) == CVipChatDlg::kPagePlacement; }, 3000));
 
   // A press in the page is the page's: it focuses the input, the window stays.
+  // The page lays itself out again for its place; click only once it has.
+  ASSERT_TRUE(SpinUntil(
+      [&] { return Eval(page, "window.innerWidth + 'x' + window.innerHeight") == "434x383"; }, 5000));
   ClickElement(page, "#text", 1);
   EXPECT_EQ(ScreenRectOf(chat), placed);
+  ASSERT_TRUE(
+      SpinUntil([&] { return chat.IsActive() && Eval(page, "document.activeElement.id") == "text"; }, 5000))
+      << chat.IsActive() << " " << Eval(page, "document.activeElement.id");
   Xdotool("type --delay 30 'hello vip'");
+  EXPECT_TRUE(
+      SpinUntil([&] { return Eval(page, "document.getElementById('text').value") == "hello vip"; }, 5000))
+      << Eval(page, "document.getElementById('text').value");
   Xdotool("key Return");
   EXPECT_TRUE(SpinUntil(
       [&] {
