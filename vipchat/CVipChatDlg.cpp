@@ -64,11 +64,10 @@ bool CVipChatDlg::OnInitDialog() {
   browserSite_->placementRect = kPagePlacement;
   browserSite_->SetBrowserRect({});
 
-  if (!pageAddress.empty()) {
-    // The address service escapes the slashes of the address.
-    std::erase(pageAddress, '\\');
-    browserSite_->NavigateTo(pageAddress);
-  }
+  // The address service escapes the slashes of the address. Without an
+  // address the page stays blank.
+  std::erase(pageAddress, '\\');
+  if (!pageAddress.empty()) browserSite_->NavigateTo(pageAddress);
   return true;
 }
 
