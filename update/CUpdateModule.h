@@ -8,14 +8,14 @@
 
 namespace update {
 
-// How long the two requests may take. The check runs while the login window
-// waits, so it may never hang on a service that stops answering; a download
-// that stalls is given up the same way.
+// How long the two requests may take. Both run while the login window waits,
+// so neither may hang on a server that stops answering: the check is short
+// and bounded as a whole; a download may take as long as it keeps moving.
 struct TransferLimits {
   platform::HttpOptions check{
       .connectTimeoutMs = 5000, .totalTimeoutMs = 30000, .lowSpeedBytes = 1, .lowSpeedSeconds = 10};
   platform::HttpOptions download{
-      .connectTimeoutMs = 0, .totalTimeoutMs = 0, .lowSpeedBytes = 1, .lowSpeedSeconds = 30};
+      .connectTimeoutMs = 30000, .totalTimeoutMs = 0, .lowSpeedBytes = 1, .lowSpeedSeconds = 30};
 };
 
 class CUpdateModule {
