@@ -56,15 +56,26 @@ TEST(SelfUpdateChain, DownloadsHandsOverAndReplacesTheInstalledBuild) {
   const pid_t probe = testing_support::Launch(testing_support::BuildPath("tests/update_probe"), {});
   const auto ended = ReapProcesses(3, 60);
 
-  // The probe, the downloaded build, then the installed copy (normal mode,
-  // which without a display ends with code 1).
+  // The probe, the downloaded build and the installed copy (normal mode,
+  // which without a display ends with code 1). Each starts the next just
+  // before it ends, so the order in which they are reaped is left open.
   ASSERT_EQ(ended.size(), 3u);
-  EXPECT_EQ(ended[0].pid, probe);
-  EXPECT_TRUE(ExitedWith(ended[0], 0)) << "the probe ends with 0 after the hand-over: " << ended[0].status;
-  EXPECT_EQ(ended[1].comm, "mrlntmp");
-  EXPECT_TRUE(ExitedWith(ended[1], 0)) << ended[1].status;
-  EXPECT_EQ(ended[2].comm, "update_probe");
-  EXPECT_TRUE(ExitedWith(ended[2], 1)) << ended[2].status;
+  const EndedProcess* probeEnd = nullptr;
+  const EndedProcess* downloadedEnd = nullptr;
+  const EndedProcess* installedEnd = nullptr;
+  for (const auto& p : ended) {
+    if (p.pid == probe) {
+      probeEnd = &p;
+    } else if (p.comm == "mrlntmp") {
+      downloadedEnd = &p;
+    } else if (p.comm == "update_probe") {
+      installedEnd = &p;
+    }
+  }
+  ASSERT_TRUE(probeEnd && downloadedEnd && installedEnd);
+  EXPECT_TRUE(ExitedWith(*probeEnd, 0)) << "the probe ends with 0 after the hand-over: " << probeEnd->status;
+  EXPECT_TRUE(ExitedWith(*downloadedEnd, 0)) << downloadedEnd->status;
+  EXPECT_TRUE(ExitedWith(*installedEnd, 1)) << installedEnd->status;
 
   EXPECT_EQ(ReadFile(installed), ReadFile(Env().served()));
   std::string md5;
