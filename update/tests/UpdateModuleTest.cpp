@@ -157,7 +157,7 @@ TEST_F(SelfUpdate, IncompleteDownloadsAreNeverStarted) {
     ASSERT_TRUE(Env().sim().SetFault("download", r.fault));
     RecordingModule module;
     update::TransferLimits limits;
-    limits.download.lowSpeedSeconds = 1;
+    limits.download.lowSpeedSeconds = 3;  // short, yet safe on a busy machine
     module.SetTransferLimits(limits);
     module.DownloadUpdate(address);
     EXPECT_TRUE(module.started.empty());
