@@ -1,8 +1,8 @@
 #include "gamewnd/LoginHandOver.h"
 
-#if __has_include("login/CRidiziLogin.h")
+// Set by the build when the login window is part of the tree.
+#ifdef MRLN_HAVE_LOGIN_WINDOW
 #include "login/CRidiziLogin.h"
-#define MRLN_HAVE_LOGIN_WINDOW 1
 #endif
 
 namespace gamewnd {

@@ -1,13 +1,9 @@
 #include "gamewnd/VipChatLink.h"
 
-#if __has_include("vipchat/CVipChatDlg.h")
 #include "vipchat/CVipChatDlg.h"
-#define MRLN_HAVE_VIP_CHAT 1
-#endif
 
 namespace gamewnd {
 
-#ifdef MRLN_HAVE_VIP_CHAT
 namespace {
 
 class Anchor : public vipchat::INoticeButtonAnchor {
@@ -38,20 +34,12 @@ class ChatWindow : public VipChatLink {
 };
 
 }  // namespace
-#endif
 
 std::unique_ptr<VipChatLink> CreateVipChatWindow(platform::Window* mainWindow, NoticeButtonRect anchor,
                                                  const std::string& pageAddress) {
-#ifdef MRLN_HAVE_VIP_CHAT
   auto chat = std::make_unique<ChatWindow>(mainWindow, std::move(anchor));
   if (!chat->Create(pageAddress)) return nullptr;
   return chat;
-#else
-  (void)mainWindow;
-  (void)anchor;
-  (void)pageAddress;
-  return nullptr;
-#endif
 }
 
 }  // namespace gamewnd

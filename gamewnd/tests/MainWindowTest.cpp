@@ -360,4 +360,37 @@ TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   gdk_window_remove_filter(peer, record, &heard);
 }
 
+// The whole VIP path with the real chat window: the worker's address opens the
+// chat page hidden, the page's agent makes the notice button appear with the
+// name, and a click on it shows the chat window below it.
+TEST(MainWindowVip, ChatPageAgentShowsTheNoticeAndAClickOpensTheChat) {
+  MRLN_REQUIRE_DISPLAY();
+  const char* base = std::getenv("VEX_PLATFORM_URL");
+  if (!base) GTEST_SKIP() << "needs the GUI bench";
+  testing_support::TempHome home;
+  const std::string handOver = std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
+  CRidiziDlg dlg([handOver](platform::Window*) { return handOver; });
+  ASSERT_TRUE(dlg.Create());
+  dlg.ShowWindow(true);
+  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000));
+  EXPECT_FALSE(dlg.VipAgentName().empty());
+  EXPECT_EQ(dlg.NoticeButton().GetText(), dlg.VipAgentName());
+  ASSERT_TRUE(dlg.VipChat());
+
+  auto chatWindowShown = [] {
+    GList* all = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList* it = all; it; it = it->next) {
+      int w = 0, h = 0;
+      gtk_window_get_size(GTK_WINDOW(it->data), &w, &h);
+      if (gtk_widget_get_mapped(GTK_WIDGET(it->data)) && w == 440 && h == 413) shown = true;
+    }
+    g_list_free(all);
+    return shown;
+  };
+  EXPECT_FALSE(chatWindowShown());
+  dlg.SendMessage(WM_VIP_NOTICE_CLICKED);
+  EXPECT_TRUE(PumpUntil(chatWindowShown));
+}
+
 }  // namespace
