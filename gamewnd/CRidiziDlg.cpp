@@ -150,7 +150,7 @@ void CRidiziDlg::BindMessages() {
   m.On(platform::WM_SIZE, [this](WPARAM kind, LPARAM) -> LRESULT {
     if (kind == platform::SIZE_RESTORED && restoreSizePending_) {
       restoreSizePending_ = false;
-      SetWindowSize(kRestoredWidth, kRestoredHeight);
+      MoveWindow(restoredOrigin_.first, restoredOrigin_.second, kRestoredWidth, kRestoredHeight);
     }
     return 0;
   });
@@ -216,6 +216,7 @@ bool CRidiziDlg::OnInitDialog() {
   if (!handOver.empty()) gameView_.Navigate(handOver);
 
   CenterWindow();
+  restoredOrigin_ = {GetWindowRect().left, GetWindowRect().top};
   SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
   maximized_ = true;
   FitToWorkArea();
@@ -346,7 +347,17 @@ bool CRidiziDlg::OnUnhandledKey(const GdkEventKey& event) {
 
 // --- Maximize, restore, minimize, dragging ---------------------------------
 
+void CRidiziDlg::RememberRestoredPlace() {
+  // The fit to the work area moves the window to the screen's corner, so the
+  // window manager would restore it there; keep where it stood.
+  if (IsWindowVisible() && !IsZoomed() && !fullScreen_) {
+    const Rect rect = GetWindowRect();
+    restoredOrigin_ = {rect.left, rect.top};
+  }
+}
+
 void CRidiziDlg::OnMaximize() {
+  RememberRestoredPlace();
   SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
   minimizedByButton_ = 0;
   maximized_ = true;
@@ -394,6 +405,7 @@ void CRidiziDlg::OnTitleDoubleClick() {
     ShowMaximizeButton(true);
     InvalidateRect(Rect{0, 0, kRestoredWidth, kRestoredHeight});
   } else {
+    RememberRestoredPlace();
     SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
     maximized_ = true;
     Invalidate();
@@ -580,6 +592,7 @@ void CRidiziDlg::OnBossHotKey() {
 // --- Full screen ---------------------------------------------------------------
 
 void CRidiziDlg::FullScreenOn() {
+  RememberRestoredPlace();
   fullScreen_ = true;
   // The window manager's full-screen state is what lets a window cover the
   // panels too; the game view takes the whole screen, strip included.

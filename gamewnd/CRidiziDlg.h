@@ -121,6 +121,7 @@ class CRidiziDlg : public platform::Dialog {
   void OnMaximize();
   void OnRestore();
   void RestoreToRestoredSize();
+  void RememberRestoredPlace();
   void OnMinimize();
   void OnTitleDoubleClick();
   void OnTitleButtonDown(platform::LPARAM point);
@@ -177,6 +178,7 @@ class CRidiziDlg : public platform::Dialog {
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
   std::unique_ptr<platform::LauncherMessages> externalMessages_;
   bool restoreSizePending_ = false;
+  std::pair<int, int> restoredOrigin_;  // where the restored window stands
 };
 
 }  // namespace gamewnd

@@ -160,9 +160,11 @@ TEST_F(MainWindow, StartsFittedToTheWorkAreaWithItsChromeInPlace) {
 
 TEST_F(MainWindow, DoubleClickOnTheStripRestoresAndMaximizes) {
   dlg->WindowProc(platform::WM_LBUTTONDBLCLK, 0, platform::MakePointLParam(300, 10));
-  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsZoomed() && RootRect(*dlg).Width() == 1000; }))
-      << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
-  EXPECT_EQ(RootRect(*dlg).Height(), 700);
+  // Back to 1000 x 700 where it stood before: centred on the work area.
+  ASSERT_TRUE(PumpUntil([&] {
+    return !dlg->IsZoomed() && RootRect(*dlg) == Rect::FromSize(140, 34, 1000, 700);
+  })) << dlg->IsZoomed()
+      << " " << Show(RootRect(*dlg));
   EXPECT_FALSE(dlg->IsMaximizedLayout());
   WaitLayoutSettled(1000);
   EXPECT_TRUE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
