@@ -225,6 +225,14 @@ TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ASSERT_TRUE(PumpUntil([&] { return !dlg->IsWindowVisible(); }));
   Key("F10");
   ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
+
+  // Minimized with the button, the boss key brings it back in its layout.
+  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_MINIMIZE, 0));
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsIconic(); }));
+  EXPECT_EQ(dlg->MinimizedByButton(), 1);
+  Key("F10");
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsIconic() && dlg->IsZoomed() && dlg->IsWindowVisible(); }));
+  EXPECT_EQ(dlg->MinimizedByButton(), 0);
 }
 
 TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
