@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/FinishUpdate.h"
+#include "login/CRidiziLogin.h"
 #include "login/UninstallFirstStage.h"
 #include "login/UninstallPrompt.h"
 #include "login/UninstallSecondStage.h"
@@ -46,6 +47,12 @@ void CRidiziApp::RunNormalMode() {
     exitCode_ = 1;
     return;
   }
+  // Until the main window exists, the login window runs on its own and the
+  // hand-over address goes to standard output.
+  login::CRidiziLogin loginWindow;
+  loginWindow.DoModal();
+  const std::string address = loginWindow.GetGameCodeAddress();
+  if (!address.empty()) std::printf("%s\n", address.c_str());
 }
 
 int CRidiziApp::ExitInstance() {
