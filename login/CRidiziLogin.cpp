@@ -55,7 +55,6 @@ CRidiziLogin::~CRidiziLogin() {
 bool CRidiziLogin::OnInitDialog() {
   SetWindowText(app::LoadString(app::IDS_PRODUCT_NAME));
   SetWindowSize(kWidth, kHeight);
-  gtk_window_set_resizable(GetGtkWindow(), FALSE);
 
   // The artwork's pure green is see-through; the rest is drawn nearly opaque.
   background = ui::LoadBitmapImage(kBackgroundBitmap);
