@@ -98,6 +98,13 @@ class LoginWindowTest : public ::testing::Test {
   bool pageHiddenDuringCheck = false;
 };
 
+// A real click; no --sync, which waits for a motion that never comes when the
+// pointer is there already.
+void Click(int x, int y) {
+  testsupport::RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.2", "click", "1"});
+  SpinFor(200);
+}
+
 TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
   Show();
   const Rect window = login->GetWindowRect();
@@ -161,6 +168,10 @@ TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
   EXPECT_EQ(outside, 0);
   EXPECT_GT(gold, changed / 2);
   browser_test::Screenshot("login-window-layout");
+
+  const auto [x, y] = Origin();
+  Click(x + 601 + 10, y + 1 + 10);
+  EXPECT_TRUE(SpinUntil([&] { return login->IsIconic(); }, 5000)) << "the minimize button did nothing";
 }
 
 TEST_F(LoginWindowTest, EveryNavigationIsShownAndOnlyTheGameCodeHandsOver) {
@@ -227,7 +238,7 @@ struct PromptAnswer {
     int x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(box), &x, &y);
     // OK at (36, 66) and Cancel at (138, 66), 82 x 34 each.
-    browser_test::XClick(x + (self->ok ? 36 : 138) + 41, y + 66 + 17, 1);
+    Click(x + (self->ok ? 36 : 138) + 41, y + 66 + 17);
     return G_SOURCE_REMOVE;
   }
 };
@@ -244,7 +255,7 @@ TEST_F(LoginWindowTest, CancellingTheClosePromptLeavesEverything) {
     const guint source = g_timeout_add(200, &PromptAnswer::Try, &answer);
     if (byButton) {
       const auto [x, y] = Origin();
-      browser_test::XClick(x + 636 + 12, y + 12, 1);
+      Click(x + 636 + 12, y + 12);
     } else {
       login->WindowProc(platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
     }
@@ -311,6 +322,11 @@ TEST_F(LoginWindowTest, TabAndEditKeysReachThePage) {
   EXPECT_EQ(value("b"), "");
   EXPECT_EQ(value("a"), "hello");
   EXPECT_TRUE(login->IsWindowVisible());
+
+  // A key the page leaves alone ends the window, without a hand-over.
+  ASSERT_TRUE(testsupport::RunXdotool({"key", "Escape"}));
+  EXPECT_TRUE(SpinUntil([&] { return !login->IsWindowVisible(); }, 5000));
+  EXPECT_EQ(login->GetGameCodeAddress(), "");
 }
 
 // The whole run against the platform simulator: the page logs in by itself,
