@@ -43,10 +43,6 @@ class CRidiziLogin : public platform::Dialog {
   ui::CTouchButton& CloseButton() { return closeButton; }
   const std::string& GetVersionText() const { return versionText; }
 
-  // Whether a left press at this screen point starts a window move before
-  // the page or a button sees it: inside the top band, outside both buttons.
-  bool PressStartsDrag(int rootX, int rootY) const;
-
   static WebFormLogin::VersionCheck DefaultVersionCheck();
 
  protected:
@@ -56,6 +52,9 @@ class CRidiziLogin : public platform::Dialog {
   bool PreTranslateKey(const GdkEventKey& event) override;
 
  private:
+  // Whether a left press at this screen point starts a window move before
+  // the page or a button sees it: inside the top band, outside both buttons.
+  bool PressStartsDrag(int rootX, int rootY) const;
   void OnHandOverCheck();
   void OnCloseRequest();
   void PutButtonsOnTop();
