@@ -3,7 +3,6 @@
 // (xdotool) and the window manager's own moves.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
