@@ -100,6 +100,7 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options, const Htt
   result.contentLength = ContentLength(h);
   if (rc == CURLE_OK && !EnsureHeaders(t)) t.aborted = true;  // an empty body still gets the hook
   result.transferred = rc == CURLE_OK && !t.aborted;
+  result.endedEarly = rc == CURLE_PARTIAL_FILE;
   if (!result.transferred) {
     result.error =
         t.aborted ? "transfer stopped by the receiver" : (errbuf[0] ? errbuf : curl_easy_strerror(rc));

@@ -15,6 +15,10 @@ struct HttpResult {
   long status = 0;                         // HTTP status of the last response, 0 if none came
   std::optional<long long> contentLength;  // the header's value, if sent
   std::string error;                       // libcurl's error text
+  // The server closed the connection before the announced Content-Length
+  // (libcurl's partial-file error): the body simply ended early, unlike a
+  // timeout or a reset.
+  bool endedEarly = false;
 };
 
 struct HttpOptions {

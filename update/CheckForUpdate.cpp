@@ -1,7 +1,41 @@
 #include "update/CheckForUpdate.h"
 
-namespace update {
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
-void CheckForUpdate() {}
+#include "app/Log.h"
+#include "app/Paths.h"
+#include "app/StringTable.h"
+#include "platform/Process.h"
+#include "update/CUpdateModule.h"
+
+namespace update {
+namespace {
+
+// The log only ever grows; a check starts it afresh once it passes 10 MiB.
+constexpr std::uintmax_t kLogSizeLimit = 10 * 1024 * 1024;
+
+void DeleteOversizedLog() {
+  std::error_code ec;
+  const std::string log = app::LogFilePath();
+  const auto size = std::filesystem::file_size(log, ec);
+  if (!ec && size > kLogSizeLimit) std::filesystem::remove(log, ec);
+}
+
+}  // namespace
+
+void CheckForUpdate() {
+  DeleteOversizedLog();
+  CUpdateModule module(
+      app::LoadString(app::IDS_UPDATE_TEMP_NAME),
+      app::LoadString(app::IDS_PLATFORM_SUBFOLDER) + app::LoadString(app::IDS_GAME_KEY) + "/");
+  const std::string self = platform::GetModuleFileName();
+  const std::string base = app::LoadString(app::IDS_VERSION_SERVICE);
+  const std::string request = app::LoadString(app::IDS_VERSION_REQUEST);
+  const std::string version = app::GetFileVersionText(self);
+  app::WriteLog(FormatVersionAddress(base, request, version));
+  if (module.CheckVersion(base, request, version)) module.DownloadUpdate(module.downloadAddress());
+}
 
 }  // namespace update

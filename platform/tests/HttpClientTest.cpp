@@ -61,6 +61,7 @@ TEST(HttpClient, AnswersAndFaults) {
   auto shortBody = Fetch(url);
   EXPECT_FALSE(shortBody.result.transferred) << "a body shorter than announced is an error";
   EXPECT_FALSE(shortBody.result.error.empty());
+  EXPECT_TRUE(shortBody.result.endedEarly);
 
   ASSERT_TRUE(only("long"));
   auto longBody = Fetch(url);
@@ -73,6 +74,7 @@ TEST(HttpClient, AnswersAndFaults) {
   limited.lowSpeedSeconds = 1;
   auto stalled = Fetch(url, limited);
   EXPECT_FALSE(stalled.result.transferred) << "a stalled server must not hang the caller";
+  EXPECT_FALSE(stalled.result.endedEarly);
 }
 
 TEST(HttpClient, ReceiverCanStopTheTransfer) {

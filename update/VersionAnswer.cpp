@@ -1,0 +1,40 @@
+#include "update/VersionAnswer.h"
+
+#include <cstddef>
+
+namespace update {
+namespace {
+
+// Characters are code points: the answer is UTF-8 text, and a continuation
+// byte does not start a character of its own.
+size_t CountChars(std::string_view text) {
+  size_t n = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether the leading integer is below zero. Only its sign and whether any
+// digit is non-zero matter, so numbers of any length are read without overflow.
+bool LeadingIntegerIsNegative(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i == text.size() || text[i] != '-') return false;
+  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (text[i] != '0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool AnswerMeansNoUpdate(std::string_view answer) {
+  return CountChars(answer) <= 5 || LeadingIntegerIsNegative(answer);
+}
+
+}  // namespace update

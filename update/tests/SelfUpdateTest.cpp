@@ -1,0 +1,99 @@
+// The whole update chain with real processes: a probe runs the check as the
+// login window does, downloads the simulator's build (a copy of the launcher),
+// starts it with "-d <installed path>" and ends; that build replaces the
+// installed file, logs its lines and starts it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Digest.h"
+#include "tests/support/Processes.h"
+#include "update/tests/UpdateTestEnv.h"
+
+namespace fs = std::filesystem;
+using testing_support::EndedProcess;
+using testing_support::ReadFile;
+using update_testing::Env;
+
+namespace {
+
+// Collects ended children and adopted orphans until `count` have ended. The
+// simulator stays a child of this process throughout, so waiting until no
+// child is left would never finish.
+std::vector<EndedProcess> ReapProcesses(size_t count, int seconds) {
+  std::vector<EndedProcess> out;
+  for (int i = 0; i < seconds * 20 && out.size() < count; ++i) {
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+      EndedProcess p{info.si_pid, {}, 0};
+      std::ifstream comm("/proc/" + std::to_string(info.si_pid) + "/comm");
+      std::getline(comm, p.comm);
+      waitpid(info.si_pid, &p.status, 0);
+      out.push_back(p);
+      continue;
+    }
+    usleep(50000);
+  }
+  return out;
+}
+
+bool ExitedWith(const EndedProcess& p, int code) {
+  return WIFEXITED(p.status) && WEXITSTATUS(p.status) == code;
+}
+
+}  // namespace
+
+TEST(SelfUpdateChain, DownloadsHandsOverAndReplacesTheInstalledBuild) {
+  Env().Clean();
+  testing_support::SubreaperScope reaper;
+  // The probe's own file name is what the installed path ends in.
+  const fs::path installed = Env().DataFolder() / "update_probe";
+  testing_support::WriteFile(installed, "old build");
+  fs::permissions(installed, static_cast<fs::perms>(0755));
+
+  const pid_t probe = testing_support::Launch(testing_support::BuildPath("tests/update_probe"), {});
+  const auto ended = ReapProcesses(3, 60);
+
+  // The probe, the downloaded build and the installed copy (normal mode,
+  // which without a display ends with code 1). Each starts the next just
+  // before it ends, so the order in which they are reaped is left open.
+  ASSERT_EQ(ended.size(), 3u);
+  const EndedProcess* probeEnd = nullptr;
+  const EndedProcess* downloadedEnd = nullptr;
+  const EndedProcess* installedEnd = nullptr;
+  for (const auto& p : ended) {
+    if (p.pid == probe) {
+      probeEnd = &p;
+    } else if (p.comm == "mrlntmp") {
+      downloadedEnd = &p;
+    } else if (p.comm == "update_probe") {
+      installedEnd = &p;
+    }
+  }
+  ASSERT_TRUE(probeEnd && downloadedEnd && installedEnd);
+  EXPECT_TRUE(ExitedWith(*probeEnd, 0)) << "the probe ends with 0 after the hand-over: " << probeEnd->status;
+  EXPECT_TRUE(ExitedWith(*downloadedEnd, 0)) << downloadedEnd->status;
+  EXPECT_TRUE(ExitedWith(*installedEnd, 1)) << installedEnd->status;
+
+  EXPECT_EQ(ReadFile(installed), ReadFile(Env().served()));
+  std::string md5;
+  ASSERT_TRUE(app::GetFileMd5(Env().served().string(), md5));
+  const std::string size = std::to_string(fs::file_size(Env().served()));
+  const std::string address = Env().DownloadAddress();
+  EXPECT_EQ(Env().LogMessages(), (std::vector<std::string>{
+                                     Env().VersionAddress("1.0.0.0"),
+                                     "Http QueryInfoStatusCode:200",
+                                     "Server response check version msg:" + address,
+                                     "ExcuUpdate,URL=" + address,
+                                     "Http QueryInfoStatusCode:200",
+                                     "Content length:" + size,
+                                     "Finish download,file size=" + size,
+                                     "Finish download,file md5=" + md5,
+                                     // from here on the downloaded build, in finish-update mode
+                                     "Finish download,current file md5=" + md5,
+                                     "Update success.Current Version:1.0.0.0",
+                                     "=====================",
+                                 }));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// What the self-update tests share: one temporary home for the whole test
+// process (the launcher works out its data folder once per process) and one
+// simulator that offers a copy of the built launcher as version 1.0.0.1.
+// The tests themselves carry the launcher's version note, 1.0.0.0.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Text.h"
+#include "tests/support/SimClient.h"
+#include "tests/support/TempHome.h"
+#include "update/CUpdateModule.h"
+
+namespace update_testing {
+
+namespace fs = std::filesystem;
+
+class UpdateEnv {
+ public:
+  UpdateEnv() {
+    served_ = home_.root() / "served" / "mirelune-launcher-1.0.0.1";
+    fs::create_directories(served_.parent_path());
+    fs::copy_file(testing_support::BuildPath("bin/mirelune-launcher"), served_);
+    sim_ = std::make_unique<testing_support::SimProcess>(
+        std::vector<std::string>{"--update-file", served_.string(), "--update-version", "1.0.0.1"});
+    ::setenv("VEX_PLATFORM_URL", sim_->baseUrl().c_str(), 1);
+  }
+
+  // Every test starts with no log, no cache folder and the simulator as started.
+  void Clean() {
+    fs::remove_all(home_.data() / "Vex");
+    fs::remove_all(home_.data() / "cache");
+    fs::create_directories(DataFolder() / "res");
+    sim_->Reset();
+  }
+
+  testing_support::SimProcess& sim() { return *sim_; }
+  const fs::path& served() const { return served_; }
+  fs::path DataFolder() const { return home_.data() / "Vex" / "mrln"; }
+  fs::path LogFile() const { return DataFolder() / "res" / "update.log"; }
+  fs::path Download() const { return home_.data() / "cache" / "mrlntmp"; }
+  std::string VersionAddress(const std::string& version) const {
+    return sim_->baseUrl() + "/getClientVersion.php?p=Vex&g=mrln&v=" + version;
+  }
+  std::string DownloadAddress() const { return sim_->baseUrl() + "/download/" + served_.filename().string(); }
+
+  // The messages of the log's lines, in order (the time stamps left out).
+  std::vector<std::string> LogMessages() const {
+    const std::string text = app::Utf16LeToUtf8(testing_support::ReadFile(LogFile()));
+    std::vector<std::string> out;
+    const std::string tag = "\tUpdateModule\t";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+      at += tag.size();
+      const size_t end = text.find("\r\n", at);
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  }
+
+ private:
+  testing_support::TempHome home_;
+  fs::path served_;
+  std::unique_ptr<testing_support::SimProcess> sim_;
+};
+
+inline UpdateEnv& Env() {
+  static UpdateEnv env;
+  return env;
+}
+
+// A module that records the hand-over instead of ending the test process.
+class RecordingModule : public update::CUpdateModule {
+ public:
+  RecordingModule() : CUpdateModule("/mrlntmp", "/Vex/mrln/") {}
+  void StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath) override {
+    started.push_back(newBuild + " -d " + installedPath);
+  }
+  std::vector<std::string> started;
+};
+
+// The last `n` entries (fewer if there are not that many).
+inline std::vector<std::string> Tail(const std::vector<std::string>& v, size_t n) {
+  return {v.end() - static_cast<std::ptrdiff_t>(std::min(n, v.size())), v.end()};
+}
+
+}  // namespace update_testing

@@ -1,0 +1,55 @@
+#pragma once
+// The host side of the chat page's window.external object. The page's script
+// reaches the launcher only through two members: "getGsName" (an agent took
+// the chat; its one argument is the agent's name) and "getNewMsg" (a new
+// message arrived). Every call the page makes arrives here as a message of the
+// bridge script and is checked before anything happens: a malformed message,
+// an unknown member or a name that is not a string changes nothing.
+//
+// The main window hears of the calls through two private messages:
+//   3031 (sent, so the text is valid while it is handled): wParam points to a
+//        private zero-terminated UTF-8 copy of the agent's name; lParam 0.
+//   3032 (posted): a new message; wParam and lParam 0.
+#include <jsc/jsc.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/WindowRef.h"
+
+namespace vipchat {
+
+inline constexpr unsigned WM_VIP_AGENT_NAME = 3031;
+inline constexpr unsigned WM_VIP_NEW_MESSAGE = 3032;
+
+// One call of a window.external member, as the host needs it.
+struct ScriptCall {
+  std::string member;
+  // The last argument the script passed, when that one is a string. Only the
+  // last one counts: a dispatch call lists the arguments last first and the
+  // name is read from the first entry.
+  std::optional<std::string> lastStringArgument;
+};
+
+class ClientCall {
+ public:
+  // `mainWindow` may be empty: the calls then reach no window. `nameChanged`
+  // runs after a new agent name was stored (the chat window repaints its
+  // title strip).
+  explicit ClientCall(platform::WindowRef mainWindow, std::function<void()> nameChanged = {});
+
+  // Acts on one call of the page.
+  void Invoke(const ScriptCall& call);
+
+  // Decodes a message of the bridge script, {member: string, args: array},
+  // and invokes it; anything else is dropped.
+  void OnScriptMessage(JSCValue* message);
+  static std::optional<ScriptCall> DecodeScriptMessage(JSCValue* message);
+
+ private:
+  platform::WindowRef mainWindow_;
+  std::function<void()> nameChanged_;
+};
+
+}  // namespace vipchat
