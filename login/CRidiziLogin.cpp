@@ -1,0 +1,170 @@
+#include "login/CRidiziLogin.h"
+
+#include "app/Paths.h"
+#include "app/StringTable.h"
+#include "login/FirstRunSetup.h"
+#include "login/LastNavigationAddress.h"
+#include "platform/Process.h"
+#include "ui/CCustomMessageBox.h"
+#include "ui/Drawing.h"
+#include "ui/LoadPngImage.h"
+#include "update/CheckForUpdate.h"
+
+namespace login {
+
+namespace {
+
+constexpr double kOpacity = 250.0 / 255.0;
+// The page leaves the title strip and the bottom strip (version text) free.
+constexpr int kPageTop = 22;
+constexpr int kPageBottomMargin = 20;
+
+bool Contains(const platform::Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+}  // namespace
+
+WebFormLogin::VersionCheck CRidiziLogin::DefaultVersionCheck() {
+  return [] { update::CheckForUpdate(); };
+}
+
+CRidiziLogin::CRidiziLogin(platform::Window* owner, WebFormLogin::VersionCheck versionCheck)
+    : Dialog(owner), versionCheck_(std::move(versionCheck)) {
+  Template().width = kWidth;
+  Template().height = kHeight;
+  Template().skipTaskbar = false;  // the player's only window while logging in
+  Messages().On(platform::WM_SYSCOMMAND, [this](platform::WPARAM wParam, platform::LPARAM lParam) {
+    if ((wParam & 0xFFF0u) == platform::SC_CLOSE) {
+      OnCloseRequest();
+      return platform::LRESULT{0};
+    }
+    return DefWindowProc(platform::WM_SYSCOMMAND, wParam, lParam);
+  });
+  Messages().OnCommand(kHandOverCommand, [this] { OnHandOverCheck(); });
+  Messages().OnCommand(kMinimizeButtonId,
+                       [this] { WindowProc(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0); });
+  Messages().OnCommand(kCloseButtonId, [this] { OnCloseRequest(); });
+}
+
+CRidiziLogin::~CRidiziLogin() {
+  // The view reports to the site; both go before the window does.
+  browserSite.reset();
+}
+
+bool CRidiziLogin::OnInitDialog() {
+  SetWindowText(app::LoadString(app::IDS_PRODUCT_NAME));
+  SetWindowSize(kWidth, kHeight);
+
+  // The artwork's pure green is see-through; the rest is drawn nearly opaque.
+  background = ui::LoadBitmapImage(kBackgroundBitmap);
+  if (background) SetColorKeyShape(background->Surface());
+  SetOpacity(kOpacity);
+
+  browserSite = std::make_unique<WebFormLogin>(this, versionCheck_);
+  browserSite->ActivateBrowser();
+  if (GtkWidget* view = browserSite->FindDocumentWindow()) {
+    // Presses in the top band move the window even where the page is.
+    g_signal_connect(view, "button-press-event", G_CALLBACK(&CRidiziLogin::OnPagePress), this);
+    // Showing the page raises its window over the buttons; put them back.
+    g_signal_connect_after(view, "map", G_CALLBACK(&CRidiziLogin::OnPageMapped), this);
+  }
+
+  const platform::Rect client{0, 0, kWidth, kHeight};
+  // Created after the view, so their windows stack above it.
+  minimizeButton.Create(this, kMinimizeButtonId);
+  minimizeButton.SetWindowPos(client.Width() - 65, 1, 20, 20);
+  minimizeButton.SetImages(310, 311, 312);
+  closeButton.Create(this, kCloseButtonId);
+  closeButton.SetWindowPos(client.Width() - 30, 0, 25, 25);
+  closeButton.SetImages(307, 308, 309);
+
+  RunFirstRunSetup();
+
+  versionText = app::GetFileVersionText(platform::GetModuleFileName());
+  browserSite->placementRect = {0, kPageTop, client.Width(), client.Height() - kPageBottomMargin};
+  browserSite->NavigateTo(app::LoadString(app::IDS_LOGIN_URL));
+  // Nothing of the loading page shows until its first document is complete.
+  browserSite->SetBrowserRect({});
+  return true;
+}
+
+void CRidiziLogin::OnPaint(cairo_t* cr) {
+  const platform::Rect client = GetClientRect();
+  ui::DrawImage(cr, background.get(), 0, 0);
+  const ui::TextFormat format{ui::TextAlign::Near, false, false, true};
+  ui::DrawString(cr, versionText, ui::FontSpec{"arial", 10, false},
+                 ui::RectF{client.Width() - 60.0, client.Height() - 33.0, 200, 31}, format,
+                 ui::Argb{255, 203, 174, 91});
+}
+
+int CRidiziLogin::OnNcHitTest(int, int) {
+  // The buttons and the page take their own presses; the rest drags.
+  return platform::HTCAPTION;
+}
+
+bool CRidiziLogin::PreTranslateKey(const GdkEventKey& event) {
+  const guint key = gdk_keyval_to_upper(event.keyval);
+  const bool tab = key == GDK_KEY_Tab || key == GDK_KEY_ISO_Left_Tab;
+  const bool editKey = (event.state & GDK_CONTROL_MASK) &&
+                       (key == GDK_KEY_A || key == GDK_KEY_C || key == GDK_KEY_V || key == GDK_KEY_X);
+  if (!tab && !editKey) return false;
+  GtkWidget* view = browserSite ? browserSite->FindDocumentWindow() : nullptr;
+  if (!view || !gtk_widget_get_visible(view)) return false;
+  // The window offers keys to its focused child first: with the page focused,
+  // Tab moves through the form and the edit keys work on the page, instead of
+  // moving the focus among the window's own widgets.
+  if (!gtk_widget_has_focus(view)) gtk_widget_grab_focus(view);
+  return false;
+}
+
+bool CRidiziLogin::PressStartsDrag(int rootX, int rootY) const {
+  const platform::Rect window = GetWindowRect();
+  const platform::Rect band{window.left, window.top, window.right, window.top + kDragBandHeight};
+  if (!Contains(band, rootX, rootY)) return false;
+  for (const ui::CTouchButton* button : {&minimizeButton, &closeButton}) {
+    platform::Rect r = button->GetRect();
+    r = {r.left + window.left, r.top + window.top, r.right + window.left, r.bottom + window.top};
+    if (Contains(r, rootX, rootY)) return false;
+  }
+  return true;
+}
+
+gboolean CRidiziLogin::OnPagePress(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* login = static_cast<CRidiziLogin*>(self);
+  if (event->type != GDK_BUTTON_PRESS || event->button != 1) return FALSE;
+  if (!login->PressStartsDrag(static_cast<int>(event->x_root), static_cast<int>(event->y_root))) return FALSE;
+  // The window manager takes the pointer until the release, so the page
+  // would only ever see half a click: it gets none.
+  login->WindowProc(platform::WM_SYSCOMMAND, platform::SC_MOVE | platform::HTCAPTION, 0);
+  return TRUE;
+}
+
+void CRidiziLogin::OnPageMapped(GtkWidget* view, gpointer self) {
+  static_cast<CRidiziLogin*>(self)->PutButtonsOnTop();
+  // Typing goes to the login form without a click into it first.
+  gtk_widget_grab_focus(view);
+}
+
+void CRidiziLogin::PutButtonsOnTop() {
+  for (const ui::CTouchButton* button : {&minimizeButton, &closeButton}) {
+    GtkWidget* widget = button->GetWidget();
+    if (widget && gtk_widget_get_realized(widget)) gdk_window_raise(gtk_widget_get_window(widget));
+  }
+}
+
+void CRidiziLogin::OnHandOverCheck() {
+  if (!IsHandOverAddress(LastNavigationAddress())) return;
+  gameCodeAddress = LastNavigationAddress();
+  OnOK();
+}
+
+void CRidiziLogin::OnCloseRequest() {
+  ui::CCustomMessageBox box(this);
+  box.SetCaptionAndText("关闭提示", "是否退出" + app::LoadString(app::IDS_PRODUCT_NAME) + "？");
+  if (box.DoModal() != platform::IDOK) return;
+  // Nobody waits for this window any more: the player chose to quit.
+  platform::ExitProcessNow(0);
+}
+
+}  // namespace login

@@ -1,0 +1,73 @@
+#pragma once
+// The login window: a borderless, skinned popup that shows the platform's
+// login page and ends once the page hands over to the game.
+//
+//   login::CRidiziLogin login;
+//   login.DoModal();
+//   std::string address = login.GetGameCodeAddress();  // empty: no hand-over
+//
+// Setting it up runs the first-run setup; the first document of the page runs
+// the version check, which may end the process. Closing it after the prompt
+// ends the process with exit code 0.
+#include <memory>
+#include <string>
+
+#include "login/WebFormLogin.h"
+#include "platform/Dialog.h"
+#include "ui/CTouchButton.h"
+#include "ui/Image.h"
+
+namespace login {
+
+class CRidiziLogin : public platform::Dialog {
+ public:
+  static constexpr int kWidth = 666;
+  static constexpr int kHeight = 403;
+  static constexpr unsigned kMinimizeButtonId = 1018;
+  static constexpr unsigned kCloseButtonId = 1029;
+  static constexpr unsigned kBackgroundBitmap = 129;
+  // A press this close to the top edge moves the window, also over the page.
+  static constexpr int kDragBandHeight = 40;
+
+  // `versionCheck` is what the first document complete runs; the update
+  // check unless a test puts something else in.
+  explicit CRidiziLogin(platform::Window* owner = nullptr,
+                        WebFormLogin::VersionCheck versionCheck = DefaultVersionCheck());
+  ~CRidiziLogin() override;
+
+  // The hand-over address; empty when the window ended without one.
+  std::string GetGameCodeAddress() const { return gameCodeAddress; }
+
+  WebFormLogin* GetBrowserSite() const { return browserSite.get(); }
+  ui::CTouchButton& MinimizeButton() { return minimizeButton; }
+  ui::CTouchButton& CloseButton() { return closeButton; }
+  const std::string& GetVersionText() const { return versionText; }
+
+  static WebFormLogin::VersionCheck DefaultVersionCheck();
+
+ protected:
+  bool OnInitDialog() override;
+  void OnPaint(cairo_t* cr) override;
+  int OnNcHitTest(int x, int y) override;
+  bool PreTranslateKey(const GdkEventKey& event) override;
+
+ private:
+  // Whether a left press at this screen point starts a window move before
+  // the page or a button sees it: inside the top band, outside both buttons.
+  bool PressStartsDrag(int rootX, int rootY) const;
+  void OnHandOverCheck();
+  void OnCloseRequest();
+  void PutButtonsOnTop();
+  static gboolean OnPagePress(GtkWidget* view, GdkEventButton* event, gpointer self);
+  static void OnPageMapped(GtkWidget* view, gpointer self);
+
+  std::unique_ptr<ui::Image> background;
+  std::string gameCodeAddress;
+  std::unique_ptr<WebFormLogin> browserSite;
+  ui::CTouchButton minimizeButton;
+  ui::CTouchButton closeButton;
+  std::string versionText;
+  WebFormLogin::VersionCheck versionCheck_;
+};
+
+}  // namespace login
