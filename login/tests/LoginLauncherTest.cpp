@@ -67,17 +67,25 @@ int WaitFor(pid_t pid, int seconds) {
   return -1;
 }
 
-TEST(LoginLauncherTest, PrintsTheGameAddressOnceThePageHasLoggedIn) {
+TEST(LoginLauncherTest, TheMainWindowTakesOverTheGameAddress) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
   testing_support::SimProcess sim({"--auto-login", "2"});
-  int status = 0;
-  const std::string out = Capture("timeout 90 env VEX_PLATFORM_URL='" + sim.baseUrl() + "' '" +
-                                      BuildPath("bin/mirelune-launcher").string() + "'",
-                                  &status);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(out.rfind(sim.baseUrl() + "/game/play_gamecode?", 0), 0u) << out;
-  EXPECT_NE(out.find("server_id=2&"), std::string::npos) << out;
+  ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
+  const pid_t pid = testing_support::Launch(BuildPath("bin/mirelune-launcher"), {}, true);
+  // After the hand-over the main window shows the game page and asks the
+  // address service about the same server.
+  for (int i = 0;
+       i < 600 && (sim.RequestsTo("/game/play_gamecode").empty() || sim.RequestsTo("/client.html").empty());
+       ++i)
+    ::usleep(100000);
+  const auto game = sim.RequestsTo("/game/play_gamecode");
+  const auto service = sim.RequestsTo("/client.html");
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ASSERT_EQ(game.size(), 1u);
+  EXPECT_NE(game[0].find("server_id=2&"), std::string::npos) << game[0];
+  ASSERT_EQ(service.size(), 1u);
+  EXPECT_NE(service[0].find("skey=2&"), std::string::npos) << service[0];
 }
 
 TEST(LoginLauncherTest, ConfirmingTheClosePromptEndsTheProcessWithZero) {
