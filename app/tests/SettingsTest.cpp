@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/Text.h"
 #include "app/tests/AppTestHome.h"
+#include "tests/support/DefaultSettings.h"
 
 using namespace app;
 namespace fs = std::filesystem;
@@ -15,9 +16,7 @@ using testing_support::ReadFile;
 using testing_support::WriteFile;
 
 namespace {
-const std::string kDefault =
-    "[Info]\r\ncode=\r\npwd=\r\nrem=1\r\n[Setting]\r\nsoundoff=0\r\nautostart=0\r\nautologin=0\r\n"
-    "screenshots=Ctrl+Shift+A\r\nscreentoggle=F10\r\nfullscreen=F11\r\n";
+const std::string& kDefault = testing_support::kDefaultSettings;
 }
 
 TEST(IniFile, LookupRules) {

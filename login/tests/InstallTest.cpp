@@ -12,6 +12,7 @@
 
 #include "app/Paths.h"
 #include "login/FirstRunSetup.h"
+#include "tests/support/DefaultSettings.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
 
@@ -23,9 +24,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-const std::string kDefaults =
-    "[Info]\r\ncode=\r\npwd=\r\nrem=1\r\n[Setting]\r\nsoundoff=0\r\nautostart=0\r\nautologin=0\r\n"
-    "screenshots=Ctrl+Shift+A\r\nscreentoggle=F10\r\nfullscreen=F11\r\n";
+const std::string& kDefaults = testing_support::kDefaultSettings;
 
 // Runs a program without a display and returns its exit status; every other
 // process it leaves behind is waited for and counted in *others.

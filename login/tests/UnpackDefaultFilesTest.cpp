@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "login/tests/LoginTestHome.h"
+#include "tests/support/DefaultSettings.h"
 
 namespace fs = std::filesystem;
 using testing_support::ReadFile;
@@ -14,9 +15,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-const std::string kDefaults =
-    "[Info]\r\ncode=\r\npwd=\r\nrem=1\r\n[Setting]\r\nsoundoff=0\r\nautostart=0\r\nautologin=0\r\n"
-    "screenshots=Ctrl+Shift+A\r\nscreentoggle=F10\r\nfullscreen=F11\r\n";
+const std::string& kDefaults = testing_support::kDefaultSettings;
 
 class Unpack : public ::testing::Test {
  protected:
