@@ -20,11 +20,6 @@ void CreateFolderIfMissing(const std::string& folder) {
   if (!platform::PathExists(folder)) ::mkdir(folder.c_str(), 0755);
 }
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void WriteEntries(const InstallLayout& layout, const std::string& installed) {
   // The desktop entry is only put back when it is gone: the player may have
   // edited or moved it, and a renamed copy does not count.
@@ -70,7 +65,7 @@ void RunFirstRunSetup() {
   WriteLauncherIcon(layout.resFolder);
 
   if (running.empty()) return;  // without our own path there is nothing to install
-  const std::string installed = layout.dataFolder + "/" + FileNameOf(running);
+  const std::string installed = layout.dataFolder + "/" + platform::FileNameOf(running);
   // On a first run the entries are written before the copy exists; they
   // point at the place where it is put next.
   WriteEntries(layout, installed);

@@ -20,14 +20,9 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Creates a unique temporary file next to `target`; returns its fd and path.
 int MakeTempBeside(const std::string& target, std::string& tmpPath) {
-  std::string pattern = FolderOf(target) + "/." + BaseName(target) + ".tmp-XXXXXX";
+  std::string pattern = FolderOf(target) + "/." + FileNameOf(target) + ".tmp-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   const int fd = ::mkstemp(buf.data());
@@ -47,6 +42,11 @@ int CommitTemp(UniqueFd& tmp, const std::string& tmpPath, const std::string& tar
 }
 
 }  // namespace
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 bool WriteAll(int fd, const char* data, size_t len) {
   while (len > 0) {

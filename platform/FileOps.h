@@ -20,6 +20,9 @@ int WriteFileAtomic(const std::string& path, const std::string& data, unsigned n
 // False (errno set) on the first failing write.
 bool WriteAll(int fd, const char* data, size_t len);
 
+// The part of a path after its last "/" (the whole path when it has none).
+std::string FileNameOf(const std::string& path);
+
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 

@@ -42,11 +42,6 @@ void LogNumber(const char* format, long long value) {
   app::WriteLog(line);
 }
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The file a build is downloaded into, written chunk by chunk as it arrives.
 class DownloadFile {
  public:
@@ -138,7 +133,7 @@ CUpdateModule::CUpdateModule(const std::string& tempFileName, const std::string&
   downloadPath_ = cache + tempFileName;
   // Every check starts without a downloaded file.
   ::unlink(downloadPath_.c_str());
-  installedPath_ = appData + subFolder + FileNameOf(platform::GetModuleFileName());
+  installedPath_ = appData + subFolder + platform::FileNameOf(platform::GetModuleFileName());
 }
 
 bool CUpdateModule::CheckVersion(const std::string& baseAddress, const std::string& requestPath,
