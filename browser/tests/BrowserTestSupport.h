@@ -20,18 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/GuiTest.h"
 #include "tests/support/TempHome.h"
 
 namespace browser_test {
 
 // Runs the main loop until `done` holds or `timeoutMs` passed; returns `done()`.
 inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return testsupport::PumpUntil(done, timeoutMs);
 }
 
 inline void SpinFor(int ms) {

@@ -10,23 +10,16 @@
 
 #include "platform/GlobalHotKeys.h"
 #include "platform/VirtualKeys.h"
+#include "tests/support/GuiTest.h"
 
 using platform::GlobalHotKeys;
 
 namespace {
 
-void Pump(int ms) {
-  const gint64 until = g_get_monotonic_time() + ms * 1000;
-  while (g_get_monotonic_time() < until) {
-    while (gtk_events_pending()) gtk_main_iteration();
-    g_usleep(5000);
-  }
-}
-
 void Type(const char* keys) {
   const std::string cmd = std::string("xdotool key --clearmodifiers ") + keys;
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  Pump(300);
+  testsupport::PumpFor(300);
 }
 
 class GlobalHotKeysTest : public ::testing::Test {

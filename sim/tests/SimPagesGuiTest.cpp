@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/GLibPtr.h"
+#include "tests/support/GuiTest.h"
 #include "tests/support/SimClient.h"
 
 namespace {
@@ -88,13 +89,7 @@ class SimPagesGuiTest : public ::testing::Test {
 
   // Runs the main loop until `done` holds or the time is up.
   static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      g_main_context_iteration(nullptr, FALSE);
-      if (!g_main_context_pending(nullptr)) g_usleep(2000);
-    }
-    return true;
+    return testsupport::PumpUntil(done, timeoutMs);
   }
 
   void LoadAndWait(const std::string& url) {
