@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/FinishUpdate.h"
+#include "core/FinishUpdate.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "login/UninstallFirstStage.h"
 #include "login/UninstallPrompt.h"

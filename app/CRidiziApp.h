@@ -1,7 +1,7 @@
 #pragma once
 // The application object: process-wide set-up, the choice of mode from the
 // command line and the run of that mode.
-#include "app/CommandLine.h"
+#include "core/CommandLine.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "browser/CMyHtmlView.h"
 
 #include "browser/PopupBrowserWindow.h"
-#include "platform/DebugOutput.h"
+#include "core/DebugOutput.h"
 #include "platform/WebContext.h"
 
 namespace browser {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "browser/BrowserRect.h"
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 
 namespace browser {
 

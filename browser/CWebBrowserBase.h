@@ -15,7 +15,7 @@
 #include <string>
 
 #include "browser/BrowserRect.h"
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 
 namespace browser {
 

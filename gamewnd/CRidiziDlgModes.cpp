@@ -1,13 +1,13 @@
 // The main window's ways out of sight and back: tray icon and menu, the
 // prompts, boss key, full screen, refresh, cache cleaning and the hotkeys.
-#include "app/Settings.h"
-#include "app/StringTable.h"
+#include "core/Process.h"
+#include "core/Settings.h"
+#include "core/StringTable.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
 #include "hotkey/CHotKeyTable.h"
 #include "platform/CommandIds.h"
 #include "platform/InputFocus.h"
-#include "platform/Process.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
 #include "platform/WindowMessages.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "core/DebugOutput.h"
 #include "gamewnd/DeleteFolderContents.h"
-#include "platform/DebugOutput.h"
 #include "platform/UiThread.h"
 #include "platform/WebContext.h"
 #include "platform/WindowMessages.h"

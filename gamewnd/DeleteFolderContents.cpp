@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/DebugOutput.h"
+#include "core/DebugOutput.h"
 
 namespace gamewnd {
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/Digest.h"
-#include "app/StringTable.h"
-#include "platform/HttpClient.h"
+#include "core/Digest.h"
+#include "core/HttpClient.h"
+#include "core/StringTable.h"
 
 namespace gamewnd {
 namespace {

@@ -1,10 +1,10 @@
 #include "login/CRidiziLogin.h"
 
-#include "app/Paths.h"
-#include "app/StringTable.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/StringTable.h"
 #include "login/FirstRunSetup.h"
 #include "login/LastNavigationAddress.h"
-#include "platform/Process.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"

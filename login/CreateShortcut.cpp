@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "core/FileOps.h"
 #include "login/LauncherIcon.h"
-#include "platform/FileOps.h"
 
 namespace login {
 namespace {

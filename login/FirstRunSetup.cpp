@@ -3,15 +3,15 @@
 #include <glib.h>
 #include <sys/stat.h>
 
-#include "app/Paths.h"
-#include "app/StringTable.h"
+#include "core/FileOps.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/StringTable.h"
+#include "core/Trash.h"
 #include "login/CreateShortcut.h"
 #include "login/InstallLayout.h"
 #include "login/LauncherIcon.h"
 #include "login/UnpackDefaultFiles.h"
-#include "platform/FileOps.h"
-#include "platform/Process.h"
-#include "platform/Trash.h"
 
 namespace login {
 namespace {

@@ -1,8 +1,8 @@
 #include "login/InstallLayout.h"
 
-#include "app/Paths.h"
-#include "app/StringTable.h"
-#include "platform/SpecialFolders.h"
+#include "core/Paths.h"
+#include "core/SpecialFolders.h"
+#include "core/StringTable.h"
 
 namespace login {
 

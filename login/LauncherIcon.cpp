@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/FileOps.h"
-#include "platform/Resources.h"
+#include "core/FileOps.h"
+#include "core/Resources.h"
 
 namespace login {
 namespace {

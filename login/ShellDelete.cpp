@@ -1,6 +1,6 @@
 #include "login/ShellDelete.h"
 
-#include "platform/Trash.h"
+#include "core/Trash.h"
 
 namespace login {
 

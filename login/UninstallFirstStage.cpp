@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "app/Paths.h"
-#include "app/StringTable.h"
-#include "platform/FileOps.h"
-#include "platform/Process.h"
+#include "core/FileOps.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/StringTable.h"
 
 namespace login {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "app/Paths.h"
+#include "core/FileOps.h"
+#include "core/Paths.h"
 #include "login/DeleteAndNotify.h"
 #include "login/InstallLayout.h"
-#include "platform/FileOps.h"
 
 namespace login {
 namespace {

@@ -6,11 +6,11 @@
 #include <cctype>
 #include <climits>
 
-#include "app/IniFile.h"
-#include "app/StringTable.h"
+#include "core/FileOps.h"
+#include "core/IniFile.h"
+#include "core/Resources.h"
+#include "core/StringTable.h"
 #include "login/ZipArchive.h"
-#include "platform/FileOps.h"
-#include "platform/Resources.h"
 
 namespace login {
 namespace {

@@ -1,5 +1,5 @@
 #include "login/ZipArchive.h"
-#include "platform/FileOps.h"
+#include "core/FileOps.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -12,8 +12,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/Text.h"
-#include "platform/UniqueFd.h"
+#include "core/Text.h"
+#include "core/UniqueFd.h"
 
 namespace login {
 namespace {

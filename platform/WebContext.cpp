@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 
 namespace platform {
 

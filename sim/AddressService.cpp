@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "app/Digest.h"
-#include "app/StringTable.h"
+#include "core/Digest.h"
+#include "core/StringTable.h"
 
 namespace sim {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 
 namespace sim {
 namespace {

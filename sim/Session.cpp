@@ -1,6 +1,6 @@
 #include "sim/Session.h"
 
-#include "app/Digest.h"
+#include "core/Digest.h"
 
 namespace sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 #include "sim/ControlEndpoint.h"
 #include "sim/Endpoint.h"
 #include "sim/FaultTable.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 #include "sim/FaultTable.h"
 #include "sim/Http.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A bitmap loaded from a PNG resource. It keeps the resource's bytes as long
 // as the bitmap exists, like the image decoder's stream over its memory block.
-#include "platform/Resources.h"
+#include "core/Resources.h"
 #include "ui/CGdiPlusBitmap.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
 #include "ui/CMenbanDlg.h"
 
-#include "app/StringTable.h"
+#include "core/StringTable.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
 

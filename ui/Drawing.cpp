@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Resources.h"
+#include "core/Resources.h"
 
 namespace ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 #include "ui/Image.h"
 
 namespace ui {

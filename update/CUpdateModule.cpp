@@ -11,13 +11,13 @@
 #include <cstring>
 #include <exception>
 
-#include "app/Digest.h"
-#include "app/Log.h"
-#include "app/Paths.h"
-#include "app/Text.h"
-#include "platform/FileOps.h"
-#include "platform/Process.h"
-#include "platform/UniqueFd.h"
+#include "core/Digest.h"
+#include "core/FileOps.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/Text.h"
+#include "core/UniqueFd.h"
 #include "update/VersionAnswer.h"
 
 namespace update {

@@ -4,7 +4,7 @@
 // cache folder and the downloaded build.
 #include <string>
 
-#include "platform/HttpClient.h"
+#include "core/HttpClient.h"
 
 namespace update {
 

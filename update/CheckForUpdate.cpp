@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Log.h"
-#include "app/Paths.h"
-#include "app/StringTable.h"
-#include "platform/Process.h"
+#include "core/Log.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/StringTable.h"
 #include "update/CUpdateModule.h"
 
 namespace update {

@@ -1,6 +1,6 @@
 #include "vipchat/ClientCall.h"
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 #include "vipchat/VipAgentName.h"
 
 namespace vipchat {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "browser/CWebBrowserBase.h"
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 #include "vipchat/ClientCall.h"
 
 namespace vipchat {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
 #include "gamewnd/tests/DebugLines.h"

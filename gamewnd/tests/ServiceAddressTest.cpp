@@ -6,8 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/Digest.h"
-#include "app/StringTable.h"
+#include "core/Digest.h"
+#include "core/StringTable.h"
 #include "tests/support/SimClient.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "app/Paths.h"
-#include "app/StringTable.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/StringTable.h"
 #include "login/CRidiziLogin.h"
 #include "login/LastNavigationAddress.h"
-#include "platform/Process.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/SimClient.h"
 #include "ui/LoadPngImage.h"

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/GLibPtr.h"
 #include "login/tests/LoginTestHome.h"
-#include "platform/GLibPtr.h"
 
 namespace fs = std::filesystem;
 using testing_support::ReadFile;

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "login/FirstRunSetup.h"
 #include "tests/support/DefaultSettings.h"
 #include "tests/support/Processes.h"

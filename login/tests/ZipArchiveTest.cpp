@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <random>
 
+#include "core/Resources.h"
 #include "login/tests/ZipBuilder.h"
-#include "platform/Resources.h"
 #include "tests/support/TempHome.h"
 
 namespace fs = std::filesystem;

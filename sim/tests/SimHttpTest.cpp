@@ -7,8 +7,8 @@
 #include <regex>
 #include <set>
 
-#include "app/Digest.h"
-#include "platform/GLibPtr.h"
+#include "core/Digest.h"
+#include "core/GLibPtr.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
 

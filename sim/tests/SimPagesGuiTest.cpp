@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLibPtr.h"
+#include "core/GLibPtr.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/SimClient.h"
 

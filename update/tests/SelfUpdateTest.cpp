@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Digest.h"
+#include "core/Digest.h"
 #include "tests/support/Processes.h"
 #include "update/tests/UpdateTestEnv.h"
 

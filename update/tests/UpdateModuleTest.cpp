@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Digest.h"
+#include "core/Digest.h"
 #include "update/CheckForUpdate.h"
 #include "update/tests/UpdateTestEnv.h"
 

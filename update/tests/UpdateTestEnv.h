@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Text.h"
+#include "core/Text.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
 #include "update/CUpdateModule.h"

@@ -1,0 +1,117 @@
+#include "core/Paths.h"
+
+#include <dirent.h>
+#include <glib.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "core/FileOps.h"
+#include "core/StringTable.h"
+
+namespace app {
+
+std::string GetAppDataFolder() {
+  std::string dir = g_get_user_data_dir();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string GetDataFolder() {
+  static const std::string folder =
+      GetAppDataFolder() + "/" + LoadString(IDS_PLATFORM_FOLDER) + "/" + LoadString(IDS_GAME_KEY) + "/";
+  return folder;
+}
+
+namespace {
+
+// Reads the whole range [offset, offset + size) or nothing.
+bool ReadAt(std::ifstream& f, uint64_t offset, uint64_t size, std::vector<unsigned char>& out) {
+  if (size > (64u << 20)) return false;  // no sane note or header table is this big
+  out.resize(static_cast<size_t>(size));
+  f.clear();
+  f.seekg(static_cast<std::streamoff>(offset));
+  if (!f) return false;
+  f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+  return static_cast<uint64_t>(f.gcount()) == size;
+}
+
+uint64_t ReadUint(const unsigned char* p, int bytes, bool little) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = little ? 8 * i : 8 * (bytes - 1 - i);
+    v |= static_cast<uint64_t>(p[i]) << shift;
+  }
+  return v;
+}
+
+// Walks one SHT_NOTE section and appends the text of every "Vex" note of type 1.
+void CollectVexNotes(const std::vector<unsigned char>& sec, bool little, std::string& out, bool& found) {
+  size_t pos = 0;
+  auto align4 = [](size_t v) { return (v + 3) & ~size_t{3}; };
+  while (pos + 12 <= sec.size()) {
+    const auto namesz = ReadUint(&sec[pos], 4, little);
+    const auto descsz = ReadUint(&sec[pos + 4], 4, little);
+    const auto type = ReadUint(&sec[pos + 8], 4, little);
+    const size_t nameAt = pos + 12;
+    if (namesz > sec.size() || descsz > sec.size()) return;
+    const size_t descAt = nameAt + align4(namesz);
+    if (descAt + descsz > sec.size()) return;
+    const std::string name(reinterpret_cast<const char*>(&sec[nameAt]),
+                           strnlen(reinterpret_cast<const char*>(&sec[nameAt]), namesz));
+    if (name == "Vex" && type == 1) {
+      const char* d = reinterpret_cast<const char*>(&sec[descAt]);
+      out.append(d, strnlen(d, descsz));
+      found = true;
+    }
+    pos = descAt + align4(descsz);
+  }
+}
+
+}  // namespace
+
+std::string GetFileVersionText(const std::string& path) {
+  if (!platform::PathExists(path)) return {};
+  std::ifstream f(path, std::ios::binary);
+  std::vector<unsigned char> ident;
+  if (!f || !ReadAt(f, 0, 64, ident) ||
+      std::memcmp(ident.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0)
+    return kNoVersionText;
+  const bool is64 = ident[4] == 2;
+  const bool little = ident[5] == 1;
+  if ((ident[4] != 1 && !is64) || (ident[5] != 1 && ident[5] != 2)) return kNoVersionText;
+  const int word = is64 ? 8 : 4;
+  const uint64_t shoff = ReadUint(&ident[is64 ? 0x28 : 0x20], word, little);
+  const uint64_t shentsize = ReadUint(&ident[is64 ? 0x3A : 0x2E], 2, little);
+  const uint64_t shnum = ReadUint(&ident[is64 ? 0x3C : 0x30], 2, little);
+  if (shoff == 0 || shnum == 0 || shentsize < static_cast<uint64_t>(is64 ? 64 : 40)) return kNoVersionText;
+  std::vector<unsigned char> table;
+  if (!ReadAt(f, shoff, shentsize * shnum, table)) return kNoVersionText;
+  std::string text;
+  bool found = false;
+  for (uint64_t i = 0; i < shnum; ++i) {
+    const unsigned char* sh = &table[i * shentsize];
+    if (ReadUint(sh + 4, 4, little) != 7 /* SHT_NOTE */) continue;
+    const uint64_t off = ReadUint(sh + (is64 ? 0x18 : 0x10), word, little);
+    const uint64_t size = ReadUint(sh + (is64 ? 0x20 : 0x14), word, little);
+    std::vector<unsigned char> sec;
+    if (ReadAt(f, off, size, sec)) CollectVexNotes(sec, little, text, found);
+  }
+  return found ? text : std::string(kNoVersionText);
+}
+
+bool IsFolderEmpty(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  if (!dir) return true;
+  while (const dirent* e = readdir(dir.get())) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#include "core/Settings.h"
+
+#include "core/IniFile.h"
+#include "core/Paths.h"
+#include "core/StringTable.h"
+#include "core/Text.h"
+
+namespace app {
+
+// The path is formed anew on every call and nothing is cached, so an edit by
+// hand between two calls is seen by the next read.
+std::string SettingsFilePath() {
+  return GetDataFolder() + LoadString(IDS_SETTINGS_FILE);
+}
+
+std::string ReadSetting(const std::string& section, const std::string& key, const std::string& def) {
+  auto value = ini::ReadValue(SettingsFilePath(), section, key);
+  return value ? *value : CutToChars(def, ini::kMaxValueChars);
+}
+
+bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
+  return ini::WriteValue(SettingsFilePath(), section, key, value);
+}
+
+}  // namespace app

@@ -1,0 +1,2 @@
+#include "ui/Button.h"
+#include "login/Prompt.h"
