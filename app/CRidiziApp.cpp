@@ -1,8 +1,12 @@
 #include "app/CRidiziApp.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/FinishUpdate.h"
+#include "core/Log.h"
+#include "core/Process.h"
+#include "core/UpdateTrial.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "login/UninstallFirstStage.h"
 #include "login/UninstallPrompt.h"
@@ -23,6 +27,7 @@ void CRidiziApp::InitInstance(int argc, char** argv) {
   char** gtkArgv = argv;
   guiReady_ = platform::InitGuiProcess(&gtkArgc, &gtkArgv);
 
+  args_.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine cl = CommandLine::FromArgv(argc, argv);
   switch (ChooseMode(cl)) {
     case Mode::FinishUpdate:
@@ -41,7 +46,18 @@ void CRidiziApp::InitInstance(int argc, char** argv) {
   }
 }
 
+void CRidiziApp::RollBackFailedUpdate() {
+  const std::string installed = RunningInstalledCopy();
+  if (installed.empty() || StartTrial(installed) != TrialStart::kRolledBack) return;
+  // The file this process runs from now holds the previous build again.
+  const int err = platform::ReplaceProcess(installed, args_);
+  WriteLog(std::string("Update rollback:cannot start the previous build (") + std::strerror(err) + ")");
+}
+
 void CRidiziApp::RunNormalMode() {
+  // Before anything that needs the display: a build that cannot open one
+  // ends before its login window too.
+  RollBackFailedUpdate();
   if (!guiReady_) {
     std::fprintf(stderr, "mirelune-launcher: cannot open the display\n");
     exitCode_ = 1;

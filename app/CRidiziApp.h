@@ -1,6 +1,9 @@
 #pragma once
 // The application object: process-wide set-up, the choice of mode from the
 // command line and the run of that mode.
+#include <string>
+#include <vector>
+
 #include "core/CommandLine.h"
 
 namespace app {
@@ -17,6 +20,11 @@ class CRidiziApp {
   int ExitInstance();
   void RunNormalMode();
 
+  // A start of an updated build that ended before its login window last
+  // time puts the previous build back and hands this start over to it.
+  void RollBackFailedUpdate();
+
+  std::vector<std::string> args_;  // the command line after the program name
   bool guiReady_ = false;
   int exitCode_ = 0;
 };

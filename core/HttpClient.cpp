@@ -2,6 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <glib.h>
+
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -19,11 +22,16 @@ void GlobalInit() {
 }
 
 struct Transfer {
-  CURL* handle;
-  const HttpSink* sink;
-  const HttpHeadersHook* onHeaders;
+  CURL* handle = nullptr;
+  const HttpSink* sink = nullptr;
+  const HttpHeadersHook* onHeaders = nullptr;
+  const HttpOptions* options = nullptr;
   bool headersSeen = false;
   bool aborted = false;
+  std::string abortReason;
+  // The current minimum-rate window: when it began and the count then.
+  std::chrono::steady_clock::time_point windowStart = std::chrono::steady_clock::now();
+  long long windowBytes = 0;
 };
 
 std::optional<long long> ContentLength(CURL* h) {
@@ -53,6 +61,34 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// libcurl calls this about once a second, also while nothing arrives, so the
+// rate window and the caller's hook see a stalled transfer too.
+int OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+  auto& t = *static_cast<Transfer*>(user);
+  const HttpOptions& o = *t.options;
+  if (o.minBytes > 0 && o.minBytesSeconds > 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - t.windowStart >= std::chrono::seconds(o.minBytesSeconds)) {
+      if (received - t.windowBytes < o.minBytes) {
+        t.abortReason = "less than " + std::to_string(o.minBytes) + " bytes arrived in " +
+                        std::to_string(o.minBytesSeconds) + " s";
+        return 1;
+      }
+      t.windowStart = now;
+      t.windowBytes = received;
+    }
+  }
+  if (o.progress && !o.progress(received, total)) {
+    t.abortReason = "transfer stopped by the receiver";
+    return 1;
+  }
+  return 0;
+}
+
+bool IsHttps(const std::string& url) {
+  return g_ascii_strncasecmp(url.c_str(), "https://", 8) == 0;
+}
+
 // A header line of a redirect response restarts the header set.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
@@ -73,7 +109,11 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options, const Htt
     return result;
   }
   CURL* h = curl.get();
-  Transfer t{h, &sink, &onHeaders};
+  Transfer t;
+  t.handle = h;
+  t.sink = &sink;
+  t.onHeaders = &onHeaders;
+  t.options = &options;
   char errbuf[CURL_ERROR_SIZE] = {};
   const std::string agent = std::string("mirelune-launcher/") + MRLN_VERSION_TEXT;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -81,7 +121,13 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options, const Htt
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Whatever an https address promised must not be undone by a redirect.
+  const bool https = IsHttps(url);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+  if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
@@ -101,9 +147,17 @@ HttpResult HttpGet(const std::string& url, const HttpOptions& options, const Htt
   if (rc == CURLE_OK && !EnsureHeaders(t)) t.aborted = true;  // an empty body still gets the hook
   result.transferred = rc == CURLE_OK && !t.aborted;
   result.endedEarly = rc == CURLE_PARTIAL_FILE;
+  // An https address itself is always supported: refusing a scheme can only
+  // come from where a redirect pointed.
+  result.refusedRedirect = https && rc == CURLE_UNSUPPORTED_PROTOCOL;
   if (!result.transferred) {
-    result.error =
-        t.aborted ? "transfer stopped by the receiver" : (errbuf[0] ? errbuf : curl_easy_strerror(rc));
+    if (t.aborted) {
+      result.error = "transfer stopped by the receiver";
+    } else if (!t.abortReason.empty()) {
+      result.error = t.abortReason;
+    } else {
+      result.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+    }
   }
   return result;
 }

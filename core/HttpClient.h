@@ -1,7 +1,7 @@
 #pragma once
 // HTTP GET over libcurl, one easy handle per request: the proxy from the
-// usual environment variables, redirects followed (at most 10), the user
-// agent "mirelune-launcher/<version>". The body is handed to a sink chunk by
+// usual environment variables, redirects followed (at most 10; from an https
+// address only to https), the user agent "mirelune-launcher/<version>". The body is handed to a sink chunk by
 // chunk, so a download never has to fit in memory.
 #include <functional>
 #include <optional>
@@ -19,7 +19,13 @@ struct HttpResult {
   // (libcurl's partial-file error): the body simply ended early, unlike a
   // timeout or a reset.
   bool endedEarly = false;
+  // The address was https and a redirect pointed at another scheme.
+  bool refusedRedirect = false;
 };
+
+// Reports the bytes received so far and the announced total (0 when not
+// known yet); returning false stops the transfer.
+using HttpProgressHook = std::function<bool(long long received, long long total)>;
 
 struct HttpOptions {
   long connectTimeoutMs = 0;  // 0: libcurl's default
@@ -28,6 +34,13 @@ struct HttpOptions {
   // (0: never). Guards against a server that stops sending.
   long lowSpeedBytes = 0;
   long lowSpeedSeconds = 0;
+  // Abort when fewer than `minBytes` arrive within any `minBytesSeconds`
+  // window counted from the start (0: never), with the error text saying so.
+  long long minBytes = 0;
+  long minBytesSeconds = 0;
+  // Certificate authorities to trust instead of the system's (tests only).
+  std::string caFile;
+  HttpProgressHook progress;
 };
 
 // Returns false from the sink to abort the transfer.

@@ -3,9 +3,12 @@
 #include <dirent.h>
 #include <glib.h>
 
+#include <cctype>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/FileOps.h"
@@ -103,6 +106,57 @@ std::string GetFileVersionText(const std::string& path) {
     if (ReadAt(f, off, size, sec)) CollectVexNotes(sec, little, text, found);
   }
   return found ? text : std::string(kNoVersionText);
+}
+
+long long VersionNumber(const std::string& versionText) {
+  std::string digits;
+  for (const char c : versionText) {
+    if (c != '.') digits += c;
+  }
+  size_t i = 0;
+  while (i < digits.size() && std::isspace(static_cast<unsigned char>(digits[i]))) ++i;
+  bool negative = false;
+  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+  long long value = 0;
+  for (; i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i) {
+    if (value > (LLONG_MAX - 9) / 10) break;  // far beyond any version; stop growing
+    value = value * 10 + (digits[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+namespace {
+
+// The identifying part of an ELF header: class, byte order, type, machine.
+struct ElfKind {
+  unsigned char elfClass = 0;
+  unsigned char byteOrder = 0;
+  uint64_t type = 0;
+  uint64_t machine = 0;
+};
+
+std::optional<ElfKind> ReadElfKind(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<unsigned char> h;
+  if (!f || !ReadAt(f, 0, 20, h) ||
+      std::memcmp(h.data(),
+                  "\x7f"
+                  "ELF",
+                  4) != 0)
+    return std::nullopt;
+  const bool little = h[5] == 1;
+  return ElfKind{h[4], h[5], ReadUint(&h[16], 2, little), ReadUint(&h[18], 2, little)};
+}
+
+}  // namespace
+
+bool IsExecutableForThisMachine(const std::string& path) {
+  static const std::optional<ElfKind> self = ReadElfKind("/proc/self/exe");
+  const std::optional<ElfKind> kind = ReadElfKind(path);
+  if (!self || !kind) return false;
+  constexpr uint64_t kExecutable = 2, kSharedObject = 3;  // ET_EXEC, ET_DYN (position-independent)
+  return kind->elfClass == self->elfClass && kind->byteOrder == self->byteOrder &&
+         kind->machine == self->machine && (kind->type == kExecutable || kind->type == kSharedObject);
 }
 
 bool IsFolderEmpty(const std::string& folder) {

@@ -20,6 +20,16 @@ std::string GetDataFolder();
 std::string GetFileVersionText(const std::string& path);
 inline constexpr const char* kNoVersionText = "None VerSion Supprot";
 
+// A version text read as one number: every "." removed, then the leading
+// decimal integer (0 when there is none). "1.0.0.0" is 1000, "1.2.0.10"
+// twelve thousand and ten, "None VerSion Supprot" and "" are 0. The first-run
+// setup and the self-update compare builds by this number.
+long long VersionNumber(const std::string& versionText);
+
+// True when `path` is an ELF executable or shared object this machine runs
+// the way it runs the launcher itself: same class, byte order and machine.
+bool IsExecutableForThisMachine(const std::string& path);
+
 // True when the folder holds no entry besides "." and "..", and also when it
 // is missing or cannot be listed.
 bool IsFolderEmpty(const std::string& folder);

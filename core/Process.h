@@ -11,6 +11,10 @@ namespace platform {
 // when the program could not be started.
 bool SpawnDetached(const std::string& path, const std::vector<std::string>& args, int* error = nullptr);
 
+// Replaces this process with `path` (argv = {path, args...}); returns only
+// when that failed, with the errno value.
+int ReplaceProcess(const std::string& path, const std::vector<std::string>& args);
+
 // The running executable's own path (/proc/self/exe).
 std::string GetModuleFileName();
 

@@ -1,8 +1,12 @@
 #include "login/CRidiziLogin.h"
 
+#include <chrono>
+#include <initializer_list>
+
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/StringTable.h"
+#include "core/UpdateTrial.h"
 #include "login/FirstRunSetup.h"
 #include "login/LastNavigationAddress.h"
 #include "ui/CCustomMessageBox.h"
@@ -25,12 +29,32 @@ bool Contains(const platform::Rect& r, int x, int y) {
 
 }  // namespace
 
-WebFormLogin::VersionCheck CRidiziLogin::DefaultVersionCheck() {
-  return [] { update::CheckForUpdate(); };
-}
+// Hands the update worker's news to the window through its message queue,
+// the only way a worker reaches a window; progress at most ten times a second.
+class PostingUpdateListener : public update::IUpdateListener {
+ public:
+  explicit PostingUpdateListener(platform::WindowRef window) : window_(std::move(window)) {}
+
+  void OnDownloadProgress(long long received, long long total) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (received == lastReceived_ || (now - lastPost_ < std::chrono::milliseconds(100) && received != total))
+      return;
+    lastReceived_ = received;
+    lastPost_ = now;
+    window_.PostMessage(CRidiziLogin::kUpdateProgressMessage, static_cast<platform::WPARAM>(received),
+                        static_cast<platform::LPARAM>(total));
+  }
+  void OnUpdateFinished() override { window_.PostMessage(CRidiziLogin::kUpdateFinishedMessage); }
+
+ private:
+  platform::WindowRef window_;
+  long long lastReceived_ = -1;
+  std::chrono::steady_clock::time_point lastPost_{};
+};
 
 CRidiziLogin::CRidiziLogin(platform::Window* owner, WebFormLogin::VersionCheck versionCheck)
     : Dialog(owner), versionCheck_(std::move(versionCheck)) {
+  if (!versionCheck_) versionCheck_ = [this] { StartUpdate(); };
   Template().width = kWidth;
   Template().height = kHeight;
   Template().skipTaskbar = false;  // the player's only window while logging in
@@ -45,11 +69,41 @@ CRidiziLogin::CRidiziLogin(platform::Window* owner, WebFormLogin::VersionCheck v
   Messages().OnCommand(kMinimizeButtonId,
                        [this] { WindowProc(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0); });
   Messages().OnCommand(kCloseButtonId, [this] { OnCloseRequest(); });
+  Messages().On(kUpdateProgressMessage, [this](platform::WPARAM received, platform::LPARAM total) {
+    progressBar.SetProgress(static_cast<long long>(received), static_cast<long long>(total));
+    PutButtonsOnTop();
+    return platform::LRESULT{0};
+  });
+  Messages().On(kUpdateFinishedMessage, [this](platform::WPARAM, platform::LPARAM) {
+    progressBar.ShowWindow(false);
+    updateJob_.reset();
+    return platform::LRESULT{0};
+  });
 }
 
 CRidiziLogin::~CRidiziLogin() {
+  // A download must not restart the launcher once this window is gone (the
+  // game has taken over); its partial file goes with it.
+  updateJob_.reset();
   // The view reports to the site; both go before the window does.
   browserSite.reset();
+}
+
+void CRidiziLogin::StartUpdate() {
+  // The window stays alive while the service answers and a build arrives:
+  // the check runs on a worker and reports through this window's queue.
+  updateJob_ = std::make_unique<update::UpdateJob>(std::make_shared<PostingUpdateListener>(Ref()),
+                                                   update::MakeUpdateModule());
+}
+
+gboolean CRidiziLogin::OnFirstMap(GtkWidget* window, GdkEvent*, gpointer) {
+  // An updated build has shown its login window: it is kept, and the build
+  // it replaced is no longer needed.
+  const std::string installed = app::RunningInstalledCopy();
+  if (!installed.empty()) app::ConfirmUpdatedBuild(installed);
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(&CRidiziLogin::OnFirstMap),
+                                       nullptr);
+  return FALSE;
 }
 
 bool CRidiziLogin::OnInitDialog() {
@@ -78,6 +132,13 @@ bool CRidiziLogin::OnInitDialog() {
   closeButton.Create(this, kCloseButtonId);
   closeButton.SetWindowPos(client.Width() - 30, 0, 25, 25);
   closeButton.SetImages(307, 308, 309);
+  // Over the bottom of the page, so it shows whether or not the page does.
+  progressBar.Create(this, kProgressBarId,
+                     {0, client.Height() - kPageBottomMargin - UpdateProgressBar::kHeight, client.Width(),
+                      client.Height() - kPageBottomMargin});
+  if (GtkWidget* window = GetWidget()) {
+    g_signal_connect(window, "map-event", G_CALLBACK(&CRidiziLogin::OnFirstMap), nullptr);
+  }
 
   RunFirstRunSetup();
 
@@ -147,8 +208,9 @@ void CRidiziLogin::OnPageMapped(GtkWidget* view, gpointer self) {
 }
 
 void CRidiziLogin::PutButtonsOnTop() {
-  for (const ui::CTouchButton* button : {&minimizeButton, &closeButton}) {
-    GtkWidget* widget = button->GetWidget();
+  for (const platform::ChildWindow* child :
+       std::initializer_list<const platform::ChildWindow*>{&progressBar, &minimizeButton, &closeButton}) {
+    GtkWidget* widget = child->GetWidget();
     if (widget && gtk_widget_get_realized(widget)) gdk_window_raise(gtk_widget_get_window(widget));
   }
 }
@@ -163,6 +225,8 @@ void CRidiziLogin::OnCloseRequest() {
   ui::CCustomMessageBox box(this);
   box.SetCaptionAndText("关闭提示", "是否退出" + app::LoadString(app::IDS_PRODUCT_NAME) + "？");
   if (box.DoModal() != platform::IDOK) return;
+  // A download under way stops, and what arrived of it goes.
+  if (updateJob_) updateJob_->Cancel();
   // Nobody waits for this window any more: the player chose to quit.
   platform::ExitProcessNow(0);
 }

@@ -6,16 +6,19 @@
 //   login.DoModal();
 //   std::string address = login.GetGameCodeAddress();  // empty: no hand-over
 //
-// Setting it up runs the first-run setup; the first document of the page runs
-// the version check, which may end the process. Closing it after the prompt
-// ends the process with exit code 0.
+// Setting it up runs the first-run setup; the first document of the page
+// starts the self-update in the background (a bar at the bottom shows a
+// download), which may end the process to start a newer build. Closing it
+// after the prompt ends the process with exit code 0.
 #include <memory>
 #include <string>
 
+#include "login/UpdateProgressBar.h"
 #include "login/WebFormLogin.h"
 #include "platform/Dialog.h"
 #include "ui/CTouchButton.h"
 #include "ui/Image.h"
+#include "update/UpdateJob.h"
 
 namespace login {
 
@@ -28,11 +31,15 @@ class CRidiziLogin : public platform::Dialog {
   static constexpr unsigned kBackgroundBitmap = 129;
   // A press this close to the top edge moves the window, also over the page.
   static constexpr int kDragBandHeight = 40;
+  static constexpr unsigned kProgressBarId = 1040;
+  // Posted by the update worker: progress (wParam received, lParam total
+  // bytes) and the end of a check or download that did not hand over.
+  static constexpr unsigned kUpdateProgressMessage = platform::WM_USER + 0x301;
+  static constexpr unsigned kUpdateFinishedMessage = platform::WM_USER + 0x302;
 
-  // `versionCheck` is what the first document complete runs; the update
-  // check unless a test puts something else in.
-  explicit CRidiziLogin(platform::Window* owner = nullptr,
-                        WebFormLogin::VersionCheck versionCheck = DefaultVersionCheck());
+  // `versionCheck` is what the first document complete runs; empty: the
+  // self-update in the background.
+  explicit CRidiziLogin(platform::Window* owner = nullptr, WebFormLogin::VersionCheck versionCheck = {});
   ~CRidiziLogin() override;
 
   // The hand-over address; empty when the window ended without one.
@@ -42,8 +49,7 @@ class CRidiziLogin : public platform::Dialog {
   ui::CTouchButton& MinimizeButton() { return minimizeButton; }
   ui::CTouchButton& CloseButton() { return closeButton; }
   const std::string& GetVersionText() const { return versionText; }
-
-  static WebFormLogin::VersionCheck DefaultVersionCheck();
+  UpdateProgressBar& ProgressBar() { return progressBar; }
 
  protected:
   bool OnInitDialog() override;
@@ -58,6 +64,8 @@ class CRidiziLogin : public platform::Dialog {
   void OnHandOverCheck();
   void OnCloseRequest();
   void PutButtonsOnTop();
+  void StartUpdate();
+  static gboolean OnFirstMap(GtkWidget* window, GdkEvent* event, gpointer self);
   static gboolean OnPagePress(GtkWidget* view, GdkEventButton* event, gpointer self);
   static void OnPageMapped(GtkWidget* view, gpointer self);
 
@@ -67,7 +75,9 @@ class CRidiziLogin : public platform::Dialog {
   ui::CTouchButton minimizeButton;
   ui::CTouchButton closeButton;
   std::string versionText;
+  UpdateProgressBar progressBar;
   WebFormLogin::VersionCheck versionCheck_;
+  std::unique_ptr<update::UpdateJob> updateJob_;
 };
 
 }  // namespace login

@@ -38,14 +38,6 @@ void WriteEntries(const InstallLayout& layout, const std::string& installed) {
 
 }  // namespace
 
-long long VersionNumber(const std::string& versionText) {
-  std::string digits;
-  for (const char c : versionText) {
-    if (c != '.') digits += c;
-  }
-  return LeadingInteger(digits);
-}
-
 bool InstalledCopyIsOutdated(const std::string& installedVersion, const std::string& runningVersion) {
   const long long installed = VersionNumber(installedVersion);
   return installed == 0 || installed < VersionNumber(runningVersion);

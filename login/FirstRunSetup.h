@@ -3,6 +3,8 @@
 // repairs the installation on every later start.
 #include <string>
 
+#include "core/Paths.h"
+
 namespace login {
 
 // Makes sure that the data folder exists and holds the default files, that
@@ -12,10 +14,8 @@ namespace login {
 // remaining steps still run.
 void RunFirstRunSetup();
 
-// A version text read as one number: every "." removed, then the leading
-// decimal integer (0 when there is none). "1.0.0.0" is 1000, "1.2.0.10"
-// twelve thousand and ten, "None VerSion Supprot" and "" are 0.
-long long VersionNumber(const std::string& versionText);
+// Versions compare as one number each (see app::VersionNumber).
+using app::VersionNumber;
 
 // True when the installed copy must be replaced by the running executable:
 // the installed number is 0 (missing, no version) or smaller.

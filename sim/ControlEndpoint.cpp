@@ -103,6 +103,8 @@ Response ControlEndpoint::SetUpdate(const Request& request) {
   if (!error.empty()) return Error(error);
   settings_.updateFile = fields["file"];
   settings_.updateVersion = fields["version"];
+  settings_.updateKey = fields["key"];
+  settings_.updateSignature = fields["signature"];
   return Response::Text("ok\n");
 }
 

@@ -15,6 +15,8 @@ struct SimSettings {
   std::string baseUrl;          // "http://127.0.0.1:<port>", no trailing "/"
   std::string updateFile;       // a newer build to offer; empty: none
   std::string updateVersion;    // that build's version text
+  std::string updateKey;        // Ed25519 private key (PEM file) that signs it as "<address>.sig"
+  std::string updateSignature;  // a file served as "<address>.sig" as it is, in place of signing
   std::string autoLoginServer;  // non-empty: the bare login page logs in and picks this server
 };
 

@@ -46,6 +46,8 @@ const char* TransportName(Transport t) {
       return "short";
     case Transport::kNoLength:
       return "nolength";
+    case Transport::kReset:
+      return "reset";
   }
   return "normal";
 }
@@ -112,6 +114,21 @@ bool ApplyFaultSpec(FaultSet& set, std::string_view spec, std::string& error) {
   } else if (kind == "nolength") {
     if (!needsNoArg()) return false;
     set.transport = Transport::kNoLength;
+  } else if (kind == "reset") {
+    if (!needsNoArg()) return false;
+    set.transport = Transport::kReset;
+  } else if (kind == "crlf") {
+    if (!needsNoArg()) return false;
+    set.crlf = true;
+  } else if (kind == "huge") {
+    if (!needsNoArg()) return false;
+    set.huge = true;
+  } else if (kind == "redirect") {
+    if (!arg || arg->empty()) {
+      error = "fault 'redirect' needs an address, as in redirect:http://127.0.0.1:1/x";
+      return false;
+    }
+    set.redirectTo = std::string(*arg);
   } else if (kind == "long") {
     if (!needsNoArg()) return false;
     set.longAnswer = true;
@@ -167,6 +184,9 @@ std::string FaultTable::Describe() const {
     if (s.transport == Transport::kDrip) out += ",\"dripMs\":" + std::to_string(s.dripMs);
     if (s.transport == Transport::kShort) out += ",\"shortBy\":" + std::to_string(s.shortBy);
     out += std::string(",\"long\":") + (s.longAnswer ? "true" : "false");
+    if (s.crlf) out += ",\"crlf\":true";
+    if (s.huge) out += ",\"huge\":true";
+    if (!s.redirectTo.empty()) out += ",\"redirect\":\"" + s.redirectTo + "\"";
     if (id == EndpointId::kAddress) {
       for (const auto& g : kGsurlForms) {
         if (g.form == s.gsurl) out += ",\"gsurl\":\"" + std::string(g.name) + "\"";

@@ -22,6 +22,7 @@ enum class Transport {
   kDrip,      // headers at once, then one body byte per interval
   kShort,     // Content-Length announces more bytes than are sent
   kNoLength,  // no Content-Length; the connection closes after the body
+  kReset,     // half the body, then the connection is reset
 };
 
 // How the address service writes its "gsurl" member.
@@ -39,14 +40,18 @@ struct FaultSet {
   int dripMs = 50;          // kDrip: milliseconds between bytes
   int shortBy = 1;          // kShort: bytes missing from the announced length
   bool longAnswer = false;  // pad the answer beyond 1024 bytes, same meaning
+  bool crlf = false;        // the version answer ends in CR LF
+  bool huge = false;        // the version answer is 5 MiB long
+  std::string redirectTo;   // answer 302 with this Location instead
   GsurlForm gsurl = GsurlForm::kEscaped;
 
   bool operator==(const FaultSet&) const = default;
 };
 
 // Applies one fault "KIND[:ARG]" to `set`: status:N, stall, drip[:MS],
-// short[:N], nolength, long, gsurl:escaped|plain|blank|missing|unclosed, or
-// none (back to normal). False with a reason in `error` on a bad spec.
+// short[:N], nolength, reset, long, crlf, huge, redirect:URL,
+// gsurl:escaped|plain|blank|missing|unclosed, or none (back to normal). False with a reason in `error` on a
+// bad spec.
 bool ApplyFaultSpec(FaultSet& set, std::string_view spec, std::string& error);
 
 class FaultTable {

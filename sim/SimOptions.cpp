@@ -7,15 +7,20 @@ namespace sim {
 const char* SimUsage() {
   return "Usage: vex-platform-sim [--port N] [--request-log FILE]\n"
          "                        [--update-file PATH --update-version V]\n"
+         "                        [--update-key PEM | --update-signature FILE]\n"
          "                        [--auto-login SERVER_ID] [--fault ENDPOINT=FAULT]...\n"
          "Serves the Vex platform on http://127.0.0.1:N (default 18790; 0 picks a free\n"
          "port). The first line on standard output is the port. With --auto-login the\n"
          "login page logs in and enters that server by itself (as ?auto=1&server=N does).\n"
+         "The update file's signature is served at its address + \".sig\": made with the\n"
+         "Ed25519 private key of --update-key, or the bytes of --update-signature.\n"
          "ENDPOINT: login game client chat version download\n"
-         "FAULT: status:N stall drip[:MS] short[:N] nolength long none\n"
+         "FAULT: status:N stall drip[:MS] short[:N] nolength reset long none\n"
+         "       redirect:URL  crlf huge (version only)\n"
          "       gsurl:escaped|plain|blank|missing|unclosed (client only)\n"
          "While running: POST /__control/fault endpoint=E&fault=F, POST /__control/reset,\n"
-         "GET /__control/log, GET /__control/faults, POST /__control/update file=P&version=V,\n"
+         "GET /__control/log, GET /__control/faults,\n"
+         "POST /__control/update file=P&version=V[&key=PEM][&signature=FILE],\n"
          "POST /__control/autologin server=N (empty: off)\n";
 }
 
@@ -54,6 +59,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
       options.updateFile = value;
     } else if (name == "--update-version") {
       options.updateVersion = value;
+    } else if (name == "--update-key") {
+      options.updateKey = value;
+    } else if (name == "--update-signature") {
+      options.updateSignature = value;
     } else if (name == "--auto-login") {
       options.autoLoginServer = value;
     } else if (name == "--fault") {

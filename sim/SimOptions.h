@@ -10,6 +10,8 @@ struct SimOptions {
   std::string requestLog;           // --request-log FILE
   std::string updateFile;           // --update-file PATH
   std::string updateVersion;        // --update-version V
+  std::string updateKey;            // --update-key PEM (private key that signs the update file)
+  std::string updateSignature;      // --update-signature FILE (served as the signature as it is)
   std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
   std::string autoLoginServer;      // --auto-login SERVER_ID
   bool help = false;

@@ -19,7 +19,12 @@ std::map<std::string, std::string> Decoded(std::string_view raw) {
 }  // namespace
 
 SimServer::SimServer(const SimOptions& options)
-    : settings_{"", options.updateFile, options.updateVersion, options.autoLoginServer},
+    : settings_{"",
+                options.updateFile,
+                options.updateVersion,
+                options.updateKey,
+                options.updateSignature,
+                options.autoLoginServer},
       log_(options.requestLog),
       control_(faults_, log_, settings_, [this] {
         faults_ = startFaults_;
@@ -93,6 +98,13 @@ void SimServer::Handle(SoupServerMessage* msg) {
   log_.Record(request, id);
 
   const FaultSet& faults = faults_[id];
+  if (!faults.redirectTo.empty()) {
+    Response r = Response::Text("moved\n");
+    r.status = 302;
+    r.headers.emplace_back("Location", faults.redirectTo);
+    Send(msg, r);
+    return;
+  }
   if (faults.transport == Transport::kStatus) {
     Response r = Response::Text("simulated status " + std::to_string(faults.status) + "\n");
     r.status = faults.status;

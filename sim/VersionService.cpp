@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+
+#include "core/Ed25519.h"
 
 namespace sim {
 
@@ -25,18 +28,49 @@ Response VersionService::Serve(const Request& request, const FaultSet& faults) {
     body = known ? "0" : "-1";
     if (faults.longAnswer) body = "-1" + std::string(1200, ' ');
   }
+  // Endless data: an answer far longer than any address.
+  if (faults.huge) body += "&pad=" + std::string(5 * 1024 * 1024, 'x');
+  if (faults.crlf) body += "\r\n";
   return Response::Text(body);
 }
 
-Response DownloadHost::Serve(const Request& request, const FaultSet&) {
-  const std::string address = VersionService::DownloadAddress(settings_);
-  if (address.empty() || !address.ends_with(request.path)) return Response::NotFound();
-  std::ifstream in(settings_.updateFile, std::ios::binary);
-  if (!in) return Response::NotFound();
+namespace {
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Response Binary(std::string body) {
   Response response;
   response.contentType = "application/octet-stream";
-  response.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  response.body = std::move(body);
   return response;
+}
+
+}  // namespace
+
+Response DownloadHost::Serve(const Request& request, const FaultSet&) {
+  const std::string address = VersionService::DownloadAddress(settings_);
+  if (address.empty()) return Response::NotFound();
+  if (address.ends_with(request.path)) {
+    auto file = ReadWhole(settings_.updateFile);
+    return file ? Binary(std::move(*file)) : Response::NotFound();
+  }
+  // The detached signature: as given, or made now with the private key.
+  if ((address + ".sig").ends_with(request.path)) {
+    if (!settings_.updateSignature.empty()) {
+      auto signature = ReadWhole(settings_.updateSignature);
+      return signature ? Binary(std::move(*signature)) : Response::NotFound();
+    }
+    const auto key = settings_.updateKey.empty() ? std::nullopt : ReadWhole(settings_.updateKey);
+    const auto file = ReadWhole(settings_.updateFile);
+    if (!key || !file) return Response::NotFound();
+    auto signature = app::Ed25519Sign(*key, *file);
+    return signature ? Binary(std::move(*signature)) : Response::NotFound();
+  }
+  return Response::NotFound();
 }
 
 }  // namespace sim

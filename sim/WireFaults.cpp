@@ -1,5 +1,7 @@
 #include "sim/WireFaults.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 namespace sim {
@@ -17,7 +19,7 @@ WireFaults::~WireFaults() {
 
 bool WireFaults::Handles(Transport transport) {
   return transport == Transport::kStall || transport == Transport::kDrip || transport == Transport::kShort ||
-         transport == Transport::kNoLength;
+         transport == Transport::kNoLength || transport == Transport::kReset;
 }
 
 std::string WireFaults::Head(const Response& response, long contentLength) {
@@ -40,6 +42,9 @@ bool WireFaults::Write(GIOStream* stream, const std::string& bytes) {
 void WireFaults::Answer(SoupServerMessage* msg, const Response& response, const FaultSet& faults) {
   auto connection = std::make_unique<Connection>();
   connection->owner = this;
+  // The socket under the stream libsoup hands over; a reset needs it.
+  GSocket* socket = soup_server_message_get_socket(msg);
+  const int socketFd = socket ? g_socket_get_fd(socket) : -1;
   connection->stream.reset(soup_server_message_steal_connection(msg));
   if (!connection->stream) return;
   GIOStream* stream = connection->stream.get();
@@ -60,6 +65,15 @@ void WireFaults::Answer(SoupServerMessage* msg, const Response& response, const 
     }
     case Transport::kNoLength:
       Write(stream, Head(response, -1) + body);
+      break;
+    case Transport::kReset:
+      // Half the body, then a reset (no orderly close): the client sees a
+      // broken connection, not a short answer.
+      Write(stream, Head(response, static_cast<long>(body.size())) + body.substr(0, body.size() / 2));
+      if (socketFd >= 0) {
+        const struct linger hard { 1, 0 };
+        setsockopt(socketFd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+      }
       break;
     case Transport::kDrip:
       if (!Write(stream, Head(response, static_cast<long>(body.size())))) break;

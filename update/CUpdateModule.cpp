@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <vector>
 
+#include "UpdatePublicKey.h"
 #include "core/Digest.h"
 #include "core/FileOps.h"
 #include "core/Log.h"
@@ -18,6 +20,7 @@
 #include "core/Process.h"
 #include "core/Text.h"
 #include "core/UniqueFd.h"
+#include "update/DownloadValidators.h"
 #include "update/VersionAnswer.h"
 
 namespace update {
@@ -42,31 +45,43 @@ void LogNumber(const char* format, long long value) {
   app::WriteLog(line);
 }
 
+void LogRefusal(const std::string& why) {
+  app::WriteLog("Update refused:" + why);
+}
+
+const char* kRedirectRefusal = "redirect from https to another scheme";
+
+}  // namespace
+
 // The file a build is downloaded into, written chunk by chunk as it arrives.
 class DownloadFile {
  public:
-  explicit DownloadFile(const std::string& path) : path_(path) {}
+  explicit DownloadFile(CUpdateModule& module) : module_(module) {}
 
   // Runs once the response headers are in. False stops the transfer: an
-  // error status, or nothing to fetch because the file already has the
-  // announced size (a missing Content-Length counts as 0, which an empty
-  // file matches).
+  // error status, a file that cannot be made, or nothing to fetch because
+  // the announced size is 0 (a missing Content-Length counts as 0).
   bool Begin(long status, std::optional<long long> contentLength) {
     begun_ = true;
     LogStatus(status);
     if (status > 399) return Stop();
     total_ = contentLength.value_or(0);
     LogNumber("Content length:%lld", total_);
-    // Existing bytes are kept and appended to; the constructor has removed
-    // any earlier file, so this normally starts empty.
-    file_ = platform::UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    struct stat st {};
-    if (!file_.valid() || ::fstat(file_.get(), &st) != 0) {
-      error_ = std::strerror(errno);
-      return Stop();
+    {
+      std::lock_guard lock(module_.fileMutex_);
+      if (module_.cancelled_) return Stop();
+      // Made afresh, never opened through a link or over something that
+      // appeared since the constructor cleared the place, and private until
+      // it has been verified.
+      file_ = platform::UniqueFd(
+          ::open(module_.downloadPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!file_.valid()) {
+        LogRefusal(std::string("cannot create the download file (") + std::strerror(errno) + ")");
+        return Stop();
+      }
+      module_.fileCreated_ = true;
     }
-    existing_ = st.st_size;
-    if (existing_ == total_) {
+    if (total_ == 0) {
       app::WriteLog("ERROR!Before download dwFileSize == dwToatlSize,exit");
       return Stop();
     }
@@ -95,7 +110,7 @@ class DownloadFile {
 
   bool begun() const { return begun_; }
   bool stopped() const { return stopped_; }
-  bool complete() const { return existing_ + received_ == total_; }
+  bool complete() const { return received_ == total_; }
   long long total() const { return total_; }
   const std::string& error() const { return error_; }
 
@@ -105,17 +120,14 @@ class DownloadFile {
     return false;
   }
 
-  std::string path_;
+  CUpdateModule& module_;
   platform::UniqueFd file_;
   bool begun_ = false;
   bool stopped_ = false;
   long long total_ = 0;
-  long long existing_ = 0;
   long long received_ = 0;
   std::string error_;
 };
-
-}  // namespace
 
 std::string FormatVersionAddress(const std::string& baseAddress, const std::string& requestPath,
                                  const std::string& version) {
@@ -123,7 +135,7 @@ std::string FormatVersionAddress(const std::string& baseAddress, const std::stri
 }
 
 CUpdateModule::CUpdateModule(const std::string& tempFileName, const std::string& subFolder)
-    : subFolder_(subFolder) {
+    : subFolder_(subFolder), publicKeyPem_(kUpdatePublicKeyPem) {
   const std::string appData = app::GetAppDataFolder();
   const std::string cache = appData + "/cache";
   if (!platform::PathExists(cache)) {
@@ -131,17 +143,45 @@ CUpdateModule::CUpdateModule(const std::string& tempFileName, const std::string&
     ::mkdir(cache.c_str(), 0755);
   }
   downloadPath_ = cache + tempFileName;
-  // Every check starts without a downloaded file.
+  // Every check starts without a downloaded file (a link is removed, never
+  // followed).
   ::unlink(downloadPath_.c_str());
-  installedPath_ = appData + subFolder + platform::FileNameOf(platform::GetModuleFileName());
+  const std::string self = platform::GetModuleFileName();
+  installedPath_ = appData + subFolder + platform::FileNameOf(self);
+  runningVersion_ = app::GetFileVersionText(self);
+}
+
+platform::HttpOptions CUpdateModule::WithCancel(platform::HttpOptions options, bool reportProgress) const {
+  options.progress = [this, reportProgress](long long received, long long total) {
+    if (cancelled_) return false;
+    if (reportProgress && progress_) progress_(received, total);
+    return true;
+  };
+  return options;
+}
+
+void CUpdateModule::Cancel() {
+  cancelled_ = true;
+  RemoveDownload();
+}
+
+void CUpdateModule::RemoveDownload() {
+  std::lock_guard lock(fileMutex_);
+  if (fileCreated_) ::unlink(downloadPath_.c_str());
+  fileCreated_ = false;
 }
 
 bool CUpdateModule::CheckVersion(const std::string& baseAddress, const std::string& requestPath,
                                  const std::string& version) {
   versionAddress_ = FormatVersionAddress(baseAddress, requestPath, version);
   const std::string answer = FetchVersionAnswer();
-  app::WriteLog("Server response check version msg:" + answer);
-  if (AnswerMeansNoUpdate(answer)) {
+  app::WriteLog("Server response check version msg:" + std::string(LogExcerpt(answer)));
+  bool update = !AnswerMeansNoUpdate(answer);
+  if (update && !DownloadSchemeAllowed(versionAddress_, answer)) {
+    LogRefusal("download address is not https");
+    update = false;
+  }
+  if (!update || cancelled_) {
     app::WriteLog("Finish Update.");
     app::WriteLog("=====================");
     return false;
@@ -154,6 +194,7 @@ std::string CUpdateModule::FetchVersionAnswer() {
   std::string body;
   bool statusLogged = false;
   bool errorStatus = false;
+  bool tooLong = false;
   try {
     const auto onHeaders = [&](long status, std::optional<long long>) {
       LogStatus(status);
@@ -161,12 +202,25 @@ std::string CUpdateModule::FetchVersionAnswer() {
       errorStatus = status > 399;
       return !errorStatus;
     };
+    // Read no further than the limit: a longer answer is no address.
     const auto sink = [&](std::string_view chunk) {
+      if (body.size() + chunk.size() > kMaxAnswerBytes) {
+        tooLong = true;
+        return false;
+      }
       body.append(chunk);
       return true;
     };
-    const auto result = platform::HttpGet(versionAddress_, limits_.check, sink, onHeaders);
+    const auto result = platform::HttpGet(versionAddress_, WithCancel(limits_.check, false), sink, onHeaders);
     if (errorStatus) return {};
+    if (tooLong) {
+      LogRefusal("version answer longer than " + std::to_string(kMaxAnswerBytes) + " bytes");
+      return {};
+    }
+    if (result.refusedRedirect) {
+      LogRefusal(kRedirectRefusal);
+      return {};
+    }
     // A body that ends before its announced length is read as far as it
     // goes; any other failure gives no answer.
     if (!result.transferred && !result.endedEarly) {
@@ -178,49 +232,118 @@ std::string CUpdateModule::FetchVersionAnswer() {
     LogException(e.what());
     return {};
   }
-  // The answer is text: it ends at the first zero byte.
-  return body.substr(0, body.find('\0'));
+  // The answer is text: it ends at the first zero byte, and a line break or
+  // blanks after the address are not part of it.
+  return std::string(TrimAnswer(std::string_view(body).substr(0, body.find('\0'))));
 }
 
-void CUpdateModule::DownloadUpdate(const std::string& address) {
+bool CUpdateModule::DownloadUpdate(const std::string& address) {
   app::WriteLog("ExcuUpdate,URL=" + address);
   try {
-    DownloadFile file(downloadPath_);
+    DownloadFile file(*this);
     const auto result = platform::HttpGet(
-        address, limits_.download, [&](std::string_view chunk) { return file.Write(chunk); },
+        address, WithCancel(limits_.download, true),
+        [&](std::string_view chunk) { return file.Write(chunk); },
         [&](long status, std::optional<long long> length) { return file.Begin(status, length); });
     // A failure after the headers but before the first body byte still
     // reports the answer's status and length, as they had arrived.
-    if (!file.begun() && result.status != 0) file.Begin(result.status, result.contentLength);
-    // A file that cannot be opened, written or closed is reported like a
-    // failed transfer.
+    if (!file.begun() && result.status != 0 && !result.refusedRedirect)
+      file.Begin(result.status, result.contentLength);
+    if (cancelled_) {
+      RemoveDownload();
+      return false;
+    }
+    // A file that cannot be written (a full disk) is reported like a failed
+    // transfer, and what was written of it goes.
     if (!file.Close() || !file.error().empty()) {
       LogException(file.error());
-      return;
+      RemoveDownload();
+      return false;
     }
-    if (file.stopped()) return;
+    if (file.stopped()) return false;
+    if (result.refusedRedirect) {
+      LogRefusal(kRedirectRefusal);
+      RemoveDownload();
+      return false;
+    }
     if (!result.transferred && !result.endedEarly) {
       LogException(result.error);
-      return;
+      return false;
     }
     // A body that ended early leaves the sizes short: no start, and the
     // partial file stays until the next check removes it.
-    if (!file.complete()) return;
+    if (!file.complete()) return false;
     LogNumber("Finish download,file size=%lld", file.total());
     std::string md5;
     app::GetFileMd5(downloadPath_, md5);
     app::WriteLog("Finish download,file md5=" + md5);
+
+    // Nothing runs that its publisher did not sign, that this machine cannot
+    // start, or that is not newer than what runs now.
+    std::vector<std::unique_ptr<DownloadValidator>> validators;
+    validators.push_back(
+        std::make_unique<SignatureValidator>(publicKeyPem_, FetchSignature(address + ".sig")));
+    validators.push_back(std::make_unique<MachineValidator>());
+    validators.push_back(std::make_unique<NewerVersionValidator>(runningVersion_));
+    if (cancelled_) {
+      RemoveDownload();
+      return false;
+    }
+    if (const auto refusal = FirstRefusal(validators, downloadPath_)) {
+      app::WriteLog(*refusal);
+      RemoveDownload();
+      return false;
+    }
     ::chmod(downloadPath_.c_str(), 0755);
   } catch (const std::exception& e) {
     LogException(e.what());
-    return;
+    return false;
   }
-  StartUpdatedBuild(downloadPath_, installedPath_);
+  {
+    // Held through the start, so a cancel either comes first or finds the
+    // process ending.
+    std::lock_guard lock(fileMutex_);
+    if (!cancelled_ && StartUpdatedBuild(downloadPath_, installedPath_)) return true;
+  }
+  RemoveDownload();
+  return false;
 }
 
-void CUpdateModule::StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath) {
+DetachedSignature CUpdateModule::FetchSignature(const std::string& address) {
+  DetachedSignature signature;
+  long status = 0;
+  const auto onHeaders = [&](long s, std::optional<long long>) {
+    status = s;
+    return s < 300;
+  };
+  // One byte over the size is enough to know it is too long.
+  const auto sink = [&](std::string_view chunk) {
+    const size_t room = kSignatureReadLimit - signature.bytes.size();
+    signature.bytes.append(chunk.substr(0, room));
+    return chunk.size() <= room;
+  };
+  const auto result = platform::HttpGet(address, WithCancel(limits_.signature, false), sink, onHeaders);
+  if (signature.bytes.size() >= kSignatureReadLimit) {
+    signature.fetched = true;  // too long; the validator says so
+  } else if (status >= 300 || (status == 0 && result.status >= 300)) {
+    signature.problem = "HTTP " + std::to_string(status ? status : result.status);
+  } else if (result.refusedRedirect) {
+    signature.problem = kRedirectRefusal;
+  } else if (!result.transferred) {
+    signature.problem = result.error;
+  } else {
+    signature.fetched = true;
+  }
+  return signature;
+}
+
+bool CUpdateModule::StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath) {
   // The new build reads its command line as "-d <installed path>".
-  platform::SpawnDetached(newBuild, {"-d", installedPath});
+  int error = 0;
+  if (!platform::SpawnDetached(newBuild, {"-d", installedPath}, &error)) {
+    LogRefusal(std::string("cannot start the new build (") + std::strerror(error) + ")");
+    return false;
+  }
   platform::ExitProcessNow(0);
 }
 

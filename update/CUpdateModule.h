@@ -1,21 +1,33 @@
 #pragma once
-// One version check and the download that may follow it. Lives only while
-// `CheckForUpdate` runs; all it leaves behind is on disk: the log lines, the
-// cache folder and the downloaded build.
+// One version check and the download that may follow it. All it leaves
+// behind is on disk: the log lines, the cache folder and the downloaded build.
+// The steps may run on a worker thread; Cancel() may come from any thread.
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "core/HttpClient.h"
+#include "update/DownloadValidators.h"
 
 namespace update {
 
-// How long the two requests may take. Both run while the login window waits,
-// so neither may hang on a server that stops answering: the check is short
-// and bounded as a whole; a download may take as long as it keeps moving.
+// How long the requests may take. A server that accepts and then stops
+// answering must never hold the launcher: the check is bounded as a whole,
+// a download may take as long as it keeps moving.
 struct TransferLimits {
-  platform::HttpOptions check{
-      .connectTimeoutMs = 5000, .totalTimeoutMs = 30000, .lowSpeedBytes = 1, .lowSpeedSeconds = 10};
-  platform::HttpOptions download{
-      .connectTimeoutMs = 30000, .totalTimeoutMs = 0, .lowSpeedBytes = 1, .lowSpeedSeconds = 30};
+  TransferLimits() {
+    check.connectTimeoutMs = 5000;
+    check.totalTimeoutMs = 10000;
+    download.connectTimeoutMs = 30000;
+    download.minBytes = 1024;  // less than 1 KiB in 30 s ends it
+    download.minBytesSeconds = 30;
+    signature.connectTimeoutMs = 30000;
+    signature.totalTimeoutMs = 30000;
+  }
+  platform::HttpOptions check;
+  platform::HttpOptions download;
+  platform::HttpOptions signature;
 };
 
 class CUpdateModule {
@@ -34,19 +46,38 @@ class CUpdateModule {
   bool CheckVersion(const std::string& baseAddress, const std::string& requestPath,
                     const std::string& version);
 
-  // The version service's answer to versionAddress(), empty on any failure.
+  // The version service's answer to versionAddress() (at most 4 KiB, trailing
+  // blanks and line ends trimmed), empty on any failure.
   std::string FetchVersionAnswer();
 
-  // Downloads the build to downloadPath() and, when every announced byte has
-  // arrived, hands over to it (the process ends). Returns only when the
-  // update did not complete.
-  void DownloadUpdate(const std::string& address);
+  // Downloads the build to downloadPath(), checks its size, its signature,
+  // its kind and its version, and hands over to it. Returns false when the
+  // update did not complete; then nothing was started.
+  bool DownloadUpdate(const std::string& address);
 
   // Starts `newBuild` in finish-update mode for `installedPath` and ends the
-  // process with exit code 0, whether or not the start succeeded.
-  virtual void StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath);
+  // process with exit code 0. Returns (false, logged) only when the build
+  // could not be started: the download is then removed and the launcher
+  // carries on.
+  virtual bool StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath);
+
+  // Stops a running check or download from any thread and removes the
+  // download file; the steps then return false.
+  void Cancel();
+  bool cancelled() const { return cancelled_; }
+
+  // Told the received and announced size as the download goes (on the
+  // thread that downloads).
+  void SetProgressListener(std::function<void(long long received, long long total)> listener) {
+    progress_ = std::move(listener);
+  }
 
   void SetTransferLimits(const TransferLimits& limits) { limits_ = limits; }
+  // The key downloads must be signed with; the build's own unless a test
+  // puts another in.
+  void SetPublicKey(std::string pem) { publicKeyPem_ = std::move(pem); }
+  // The version the download must be newer than; the running build's.
+  void SetRunningVersion(std::string version) { runningVersion_ = std::move(version); }
 
   const std::string& versionAddress() const { return versionAddress_; }
   const std::string& downloadPath() const { return downloadPath_; }
@@ -55,12 +86,27 @@ class CUpdateModule {
   const std::string& downloadAddress() const { return downloadAddress_; }
 
  private:
+  friend class DownloadFile;
+  // The signature is read no further than one byte past its 64.
+  static constexpr size_t kSignatureReadLimit = 65;
+  DetachedSignature FetchSignature(const std::string& address);
+  platform::HttpOptions WithCancel(platform::HttpOptions options, bool reportProgress) const;
+  void RemoveDownload();
+
   std::string versionAddress_;
   std::string downloadPath_;
   std::string installedPath_;
   std::string subFolder_;
   std::string downloadAddress_;
   TransferLimits limits_;
+  std::string publicKeyPem_;
+  std::string runningVersion_;
+  std::function<void(long long, long long)> progress_;
+  std::atomic<bool> cancelled_{false};
+  // Guards creating and removing the download file, so a cancel from the UI
+  // never races the download into leaving a file behind.
+  std::mutex fileMutex_;
+  bool fileCreated_ = false;
 };
 
 // "%s/%s%s" of the base address, the request path and the version text.

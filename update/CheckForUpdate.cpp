@@ -25,17 +25,26 @@ void DeleteOversizedLog() {
 
 }  // namespace
 
-void CheckForUpdate() {
-  DeleteOversizedLog();
-  CUpdateModule module(
+std::unique_ptr<CUpdateModule> MakeUpdateModule() {
+  return std::make_unique<CUpdateModule>(
       app::LoadString(app::IDS_UPDATE_TEMP_NAME),
       app::LoadString(app::IDS_PLATFORM_SUBFOLDER) + app::LoadString(app::IDS_GAME_KEY) + "/");
+}
+
+void RunUpdateCheck(CUpdateModule& module) {
+  DeleteOversizedLog();
   const std::string self = platform::GetModuleFileName();
   const std::string base = app::LoadString(app::IDS_VERSION_SERVICE);
   const std::string request = app::LoadString(app::IDS_VERSION_REQUEST);
   const std::string version = app::GetFileVersionText(self);
   app::WriteLog(FormatVersionAddress(base, request, version));
   if (module.CheckVersion(base, request, version)) module.DownloadUpdate(module.downloadAddress());
+}
+
+void CheckForUpdate() {
+  // The log is trimmed before the module's constructor could write to it.
+  DeleteOversizedLog();
+  RunUpdateCheck(*MakeUpdateModule());
 }
 
 }  // namespace update

@@ -1,7 +1,9 @@
 // The whole update chain with real processes: a probe runs the check as the
-// login window does, downloads the simulator's build (a copy of the launcher),
-// starts it with "-d <installed path>" and ends; that build replaces the
-// installed file, logs its lines and starts it.
+// login window does, downloads the simulator's build (the launcher as
+// 1.0.0.1, signed), verifies it, starts it with "-d <installed path>" and
+// ends; that build keeps the installed file as a backup, replaces it, logs
+// its lines and starts it. Without a display the new build ends before its
+// login window, so the next start puts the backup back.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -45,19 +47,23 @@ bool ExitedWith(const EndedProcess& p, int code) {
 
 }  // namespace
 
-TEST(SelfUpdateChain, DownloadsHandsOverAndReplacesTheInstalledBuild) {
+TEST(SelfUpdateChain, DownloadsHandsOverReplacesAndRollsBackABuildThatEndsEarly) {
+  if (Env().SigningKey().empty()) GTEST_SKIP() << "no private key for the build's update key";
   Env().Clean();
   testing_support::SubreaperScope reaper;
-  // The probe's own file name is what the installed path ends in.
+  // The probe's own file name is what the installed path ends in. The old
+  // build, when it runs, ends with 7.
   const fs::path installed = Env().DataFolder() / "update_probe";
-  testing_support::WriteFile(installed, "old build");
+  const std::string oldBuild = "#!/bin/sh\nexit 7\n";
+  testing_support::WriteFile(installed, oldBuild);
   fs::permissions(installed, static_cast<fs::perms>(0755));
+  const fs::path backup = installed.string() + ".previous";
 
   const pid_t probe = testing_support::Launch(testing_support::BuildPath("tests/update_probe"), {});
   const auto ended = ReapProcesses(3, 60);
 
   // The probe, the downloaded build and the installed copy (normal mode,
-  // which without a display ends with code 1). Each starts the next just
+  // which without a display ends with code 1, before any login window). Each starts the next just
   // before it ends, so the order in which they are reaped is left open.
   ASSERT_EQ(ended.size(), 3u);
   const EndedProcess* probeEnd = nullptr;
@@ -93,7 +99,20 @@ TEST(SelfUpdateChain, DownloadsHandsOverAndReplacesTheInstalledBuild) {
                                      "Finish download,file md5=" + md5,
                                      // from here on the downloaded build, in finish-update mode
                                      "Finish download,current file md5=" + md5,
-                                     "Update success.Current Version:1.0.0.0",
+                                     "Update success.Current Version:1.0.0.1",
                                      "=====================",
                                  }));
+  EXPECT_EQ(ReadFile(backup), oldBuild) << "the replaced build is kept";
+
+  // The next start: the new build ended before its login window, so the old
+  // one is put back and runs in its place.
+  const pid_t next = testing_support::Launch(installed, {});
+  const auto nextEnd = ReapProcesses(1, 30);
+  ASSERT_EQ(nextEnd.size(), 1u);
+  EXPECT_EQ(nextEnd[0].pid, next);
+  EXPECT_TRUE(ExitedWith(nextEnd[0], 7)) << "the old build ran: " << nextEnd[0].status;
+  EXPECT_EQ(ReadFile(installed), oldBuild);
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_EQ(Env().LogMessages().back(),
+            "Update rollback:the new build ended before its login window, the previous build is back");
 }

@@ -60,14 +60,17 @@ TEST_F(SelfUpdate, AnswersDecideWhetherToDownload) {
     std::string answer;
     bool update;
   };
+  const std::string padded = address + "?pad=" + std::string(1200, 'x');
   const Row rows[] = {
       {"none", kRequestPath, "1.0.0.1", "0", false},
       {"none", "getClientVersion.php?p=Other&g=mrln&v=", "1.0.0.0", "-1", false},
       {"status:404", kRequestPath, "1.0.0.0", "", false},
-      // Answers of more than one 1024-byte block are read whole.
-      {"long", kRequestPath, "1.0.0.1", "-1" + std::string(1200, ' '), false},
+      // Answers of more than one 1024-byte block are read whole; trailing
+      // blanks are trimmed before the rule.
+      {"long", kRequestPath, "1.0.0.1", "-1", false},
       {"none", kRequestPath, "1.0.0.0", address, true},
-      {"long", kRequestPath, "1.0.0.0", address + "?pad=" + std::string(1200, 'x'), true},
+      {"crlf", kRequestPath, "1.0.0.0", address, true},
+      {"long", kRequestPath, "1.0.0.0", padded, true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::string(r.fault) + " " + r.requestPath + r.version);
@@ -77,7 +80,9 @@ TEST_F(SelfUpdate, AnswersDecideWhetherToDownload) {
     EXPECT_EQ(module.CheckVersion(Base(), r.requestPath, r.version), r.update);
     EXPECT_EQ(module.versionAddress(), Base() + "/" + r.requestPath + r.version);
     const std::string status = r.answer.empty() ? "404" : "200";
-    Lines expected{"Http QueryInfoStatusCode:" + status, "Server response check version msg:" + r.answer};
+    // The log shows no more than the first 1024 bytes.
+    Lines expected{"Http QueryInfoStatusCode:" + status,
+                   "Server response check version msg:" + r.answer.substr(0, 1024)};
     if (r.update) {
       EXPECT_EQ(module.downloadAddress(), r.answer);
     } else {
@@ -105,17 +110,22 @@ TEST_F(SelfUpdate, LogOverTenMebibytesIsStartedAfresh) {
   }
 }
 
-// A stalled service used to keep the login window waiting for ever.
+// A stalled or dripping service used to keep the login window waiting for
+// ever; the check ends within 10 s in all.
 TEST_F(SelfUpdate, StalledVersionServiceEndsTheCheck) {
-  ASSERT_TRUE(Env().sim().SetFault("version", "stall"));
+  ASSERT_TRUE(Env().sim().SetFault("version", "drip:3000"));
   RecordingModule module;  // the launcher's own limits
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(module.CheckVersion(Base(), kRequestPath, "1.0.0.0"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(took, std::chrono::seconds(9));
+  EXPECT_LT(took, std::chrono::seconds(12));
+  // The status came at once; the body never did.
   const Lines log = Env().LogMessages();
-  ASSERT_EQ(log.size(), 5u);
-  EXPECT_EQ(log[0], "Try Download File Exception");
-  EXPECT_FALSE(log[1].empty()) << "libcurl's error text";
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[0], "Http QueryInfoStatusCode:200");
+  EXPECT_EQ(log[1], "Try Download File Exception");
+  EXPECT_FALSE(log[2].empty()) << "libcurl's error text";
   EXPECT_EQ(Tail(log, 3),
             (Lines{"Server response check version msg:", "Finish Update.", "====================="}));
 }
@@ -157,7 +167,7 @@ TEST_F(SelfUpdate, IncompleteDownloadsAreNeverStarted) {
     ASSERT_TRUE(Env().sim().SetFault("download", r.fault));
     RecordingModule module;
     update::TransferLimits limits;
-    limits.download.lowSpeedSeconds = 3;  // short, yet safe on a busy machine
+    limits.download.minBytesSeconds = 3;  // short, yet safe on a busy machine
     module.SetTransferLimits(limits);
     module.DownloadUpdate(address);
     EXPECT_TRUE(module.started.empty());
@@ -177,17 +187,26 @@ TEST_F(SelfUpdate, IncompleteDownloadsAreNeverStarted) {
   }
 }
 
-// The sizes are 64-bit: a file of 4 GiB + N bytes is not taken for one of N.
-TEST_F(SelfUpdate, SizesBeyondThirtyTwoBits) {
-  RecordingModule module;
-  const auto size = fs::file_size(Env().served());
-  testing_support::WriteFile(Env().Download(), "");
-  fs::resize_file(Env().Download(), (std::uintmax_t{1} << 32) + size);  // sparse
-  module.DownloadUpdate(Env().DownloadAddress());
-  EXPECT_TRUE(module.started.empty()) << "the sizes cannot add up";
-  EXPECT_EQ(Env().LogMessages().back(), "Content length:" + std::to_string(size))
-      << "the existing size was not mistaken for the announced one";
-  EXPECT_EQ(fs::file_size(Env().Download()), (std::uintmax_t{1} << 32) + 2 * size) << "appended";
+// Something that appears at the download path after the module cleared it
+// (a link to the installed launcher, say) is never written through.
+TEST_F(SelfUpdate, AFileAppearingAtTheDownloadPathIsNeverWrittenThrough) {
+  const fs::path target = Env().DataFolder() / "target";
+  testing_support::WriteFile(target, "the player's file");
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    Env().Clean();
+    testing_support::WriteFile(target, "the player's file");
+    RecordingModule module;
+    if (link) {
+      fs::create_symlink(target, Env().Download());
+    } else {
+      testing_support::WriteFile(Env().Download(), "");
+    }
+    EXPECT_FALSE(module.DownloadUpdate(Env().DownloadAddress()));
+    EXPECT_TRUE(module.started.empty());
+    EXPECT_EQ(testing_support::ReadFile(target), "the player's file");
+    EXPECT_EQ(Env().LogMessages().back(), "Update refused:cannot create the download file (File exists)");
+  }
 }
 
 TEST_F(SelfUpdate, CompleteDownloadIsLoggedMadeExecutableAndHandedOver) {

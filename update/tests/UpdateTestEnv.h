@@ -1,8 +1,9 @@
 #pragma once
 // What the self-update tests share: one temporary home for the whole test
 // process (the launcher works out its data folder once per process) and one
-// simulator that offers a copy of the built launcher as version 1.0.0.1.
-// The tests themselves carry the launcher's version note, 1.0.0.0.
+// simulator that offers the launcher built as version 1.0.0.1, signed with
+// the build's private update key. The tests themselves carry the launcher's
+// version note, 1.0.0.0.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,9 +24,9 @@ class UpdateEnv {
   UpdateEnv() {
     served_ = home_.root() / "served" / "mirelune-launcher-1.0.0.1";
     fs::create_directories(served_.parent_path());
-    fs::copy_file(testing_support::BuildPath("bin/mirelune-launcher"), served_);
-    sim_ = std::make_unique<testing_support::SimProcess>(
-        std::vector<std::string>{"--update-file", served_.string(), "--update-version", "1.0.0.1"});
+    fs::copy_file(testing_support::BuildPath("tests/mirelune-launcher-next"), served_);
+    sim_ = std::make_unique<testing_support::SimProcess>(std::vector<std::string>{
+        "--update-file", served_.string(), "--update-version", "1.0.0.1", "--update-key", SigningKey()});
     ::setenv("VEX_PLATFORM_URL", sim_->baseUrl().c_str(), 1);
   }
 
@@ -35,6 +36,20 @@ class UpdateEnv {
     fs::remove_all(home_.data() / "cache");
     fs::create_directories(DataFolder() / "res");
     sim_->Reset();
+  }
+
+  // The private key the build's public key belongs to; empty when the build
+  // was given a key of its own without its private half.
+  static std::string SigningKey() { return MRLN_TEST_UPDATE_SIGNING_KEY; }
+
+  // Offers `file` as `version`, signed with `key`, or with the bytes of
+  // `signature` as they are, or unsigned when both are empty.
+  bool Offer(const fs::path& file, const std::string& version, const std::string& key,
+             const fs::path& signature = {}) {
+    return testing_support::HttpPost(sim_->baseUrl() + "/__control/update",
+                                     "file=" + file.string() + "&version=" + version + "&key=" + key +
+                                         "&signature=" + signature.string())
+               .status == 200;
   }
 
   testing_support::SimProcess& sim() { return *sim_; }
@@ -75,8 +90,9 @@ inline UpdateEnv& Env() {
 class RecordingModule : public update::CUpdateModule {
  public:
   RecordingModule() : CUpdateModule("/mrlntmp", "/Vex/mrln/") {}
-  void StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath) override {
+  bool StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath) override {
     started.push_back(newBuild + " -d " + installedPath);
+    return true;
   }
   std::vector<std::string> started;
 };
