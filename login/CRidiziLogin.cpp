@@ -1,10 +1,10 @@
 #include "login/CRidiziLogin.h"
 
+#include "core/LauncherProtocol.h"
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/StringTable.h"
 #include "login/FirstRunSetup.h"
-#include "login/LastNavigationAddress.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
@@ -41,7 +41,7 @@ CRidiziLogin::CRidiziLogin(platform::Window* owner, WebFormLogin::VersionCheck v
     }
     return DefWindowProc(platform::WM_SYSCOMMAND, wParam, lParam);
   });
-  Messages().OnCommand(kHandOverCommand, [this] { OnHandOverCheck(); });
+  Messages().OnCommand(protocol::ID_HAND_OVER_CHECK, [this] { OnHandOverCheck(); });
   Messages().OnCommand(kMinimizeButtonId,
                        [this] { WindowProc(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0); });
   Messages().OnCommand(kCloseButtonId, [this] { OnCloseRequest(); });
@@ -154,8 +154,10 @@ void CRidiziLogin::PutButtonsOnTop() {
 }
 
 void CRidiziLogin::OnHandOverCheck() {
-  if (!IsHandOverAddress(LastNavigationAddress())) return;
-  gameCodeAddress = LastNavigationAddress();
+  if (!browserSite) return;
+  const std::string& address = browserSite->LastNavigationAddress();
+  if (!IsHandOverAddress(address)) return;
+  gameCodeAddress = address;
   OnOK();
 }
 
