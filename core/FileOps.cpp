@@ -108,6 +108,20 @@ int WriteFileAtomic(const std::string& path, const std::string& data, unsigned n
   return CommitTemp(out, tmpPath, path, mode);
 }
 
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return "";
+    const std::string to(target.data(), static_cast<size_t>(n));
+    current = (!to.empty() && to[0] == '/') ? to : FolderOf(current) + "/" + to;
+  }
+  return "";
+}
+
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

@@ -16,6 +16,11 @@ int CopyFileReplace(const std::string& src, const std::string& dst);
 // of an existing file is kept, a new file gets `newMode`. Returns 0 or errno.
 int WriteFileAtomic(const std::string& path, const std::string& data, unsigned newMode = 0644);
 
+// The file a path finally names: symbolic links are followed (also a link
+// whose target does not exist yet, so a write creates that target), up to 40
+// of them. A path that is no link comes back as it is; a loop gives "".
+std::string ResolveLinks(const std::string& path);
+
 // Writes all `len` bytes, going on after short writes and interruptions.
 // False (errno set) on the first failing write.
 bool WriteAll(int fd, const char* data, size_t len);

@@ -111,10 +111,15 @@ std::string OneLine(const std::string& s) {
   return out;
 }
 
-}  // namespace
+// A UTF-8 byte-order mark that editors put before the first line.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::optional<std::string> Lookup(const std::string& text, const std::string& section,
-                                  const std::string& key) {
+bool HasBom(const std::string& text) {
+  return text.compare(0, kBom.size(), kBom) == 0;
+}
+
+std::optional<std::string> LookupWithoutBom(const std::string& text, const std::string& section,
+                                            const std::string& key) {
   const auto lines = SplitLines(text);
   const auto span = FindSection(text, lines, section);
   if (!span) return std::nullopt;
@@ -128,8 +133,8 @@ std::optional<std::string> Lookup(const std::string& text, const std::string& se
   return std::nullopt;
 }
 
-std::string Assign(const std::string& text, const std::string& section, const std::string& key,
-                   const std::string& value) {
+std::string AssignWithoutBom(const std::string& text, const std::string& section, const std::string& key,
+                             const std::string& value) {
   const std::string entry = OneLine(key) + "=" + OneLine(value);
   const auto lines = SplitLines(text);
   const auto span = FindSection(text, lines, section);
@@ -157,6 +162,21 @@ std::string Assign(const std::string& text, const std::string& section, const st
   return out + entry + "\r\n" + text.substr(after.next);
 }
 
+}  // namespace
+
+std::optional<std::string> Lookup(const std::string& text, const std::string& section,
+                                  const std::string& key) {
+  return HasBom(text) ? LookupWithoutBom(text.substr(kBom.size()), section, key)
+                      : LookupWithoutBom(text, section, key);
+}
+
+// The mark stays where it was: the rest of the file is kept byte for byte.
+std::string Assign(const std::string& text, const std::string& section, const std::string& key,
+                   const std::string& value) {
+  if (!HasBom(text)) return AssignWithoutBom(text, section, key, value);
+  return std::string(kBom) + AssignWithoutBom(text.substr(kBom.size()), section, key, value);
+}
+
 std::optional<std::string> ReadValue(const std::string& path, const std::string& section,
                                      const std::string& key) {
   std::ifstream f(path, std::ios::binary | std::ios::ate);
@@ -169,8 +189,12 @@ std::optional<std::string> ReadValue(const std::string& path, const std::string&
   return Lookup(text, section, key);
 }
 
-bool WriteValue(const std::string& path, const std::string& section, const std::string& key,
+bool WriteValue(const std::string& givenPath, const std::string& section, const std::string& key,
                 const std::string& value) {
+  // A settings file kept as a link (a player's dotfiles) is written where the
+  // link points; replacing the link itself would strand its target.
+  const std::string path = platform::ResolveLinks(givenPath);
+  if (path.empty()) return false;
   std::string text;
   if (platform::PathExists(path)) {
     std::ifstream f(path, std::ios::binary | std::ios::ate);

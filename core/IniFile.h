@@ -4,6 +4,7 @@
 // names and values are dropped, one pair of enclosing quotes is removed, values
 // are cut at 259 characters (never inside a UTF-8 sequence); a write replaces
 // or adds one line and keeps every other line byte for byte, with CR LF ends.
+// A UTF-8 byte-order mark before the first line is read past and kept.
 #include <optional>
 #include <string>
 
@@ -20,7 +21,8 @@ std::string Assign(const std::string& text, const std::string& section, const st
                    const std::string& value);
 
 // Reads from / writes to a file; a write goes through a temporary file that is
-// renamed over the old one. ReadFile returns nullopt for a missing or
+// renamed over the old one; a file reached through symbolic links is written
+// where they lead, the links stay. ReadFile returns nullopt for a missing or
 // unreadable file; WriteValue returns false when the file cannot be written.
 std::optional<std::string> ReadValue(const std::string& path, const std::string& section,
                                      const std::string& key);

@@ -1,13 +1,18 @@
 #include "gamewnd/DeleteFolderContents.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/DebugOutput.h"
+#include "core/UniqueFd.h"
 
 namespace gamewnd {
 namespace fs = std::filesystem;
@@ -24,43 +29,93 @@ bool IsDesktopIni(const std::string& name) {
   return true;
 }
 
-// A folder without owner write permission keeps its entries; a file without
-// it is the "read-only" the user would have to clear by hand.
-void MakeWritable(const fs::path& path, const fs::file_status& status) {
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+// The names in an open folder, read before anything in it is deleted.
+std::vector<std::string> NamesIn(int dir) {
+  std::vector<std::string> names;
+  const int copy = ::dup(dir);
+  if (copy < 0) return names;
+  DIR* stream = ::fdopendir(copy);
+  if (!stream) {
+    ::close(copy);
+    return names;
   }
+  while (const dirent* e = ::readdir(stream)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(stream);
+  return names;
 }
 
-}  // namespace
+void LogStart(const fs::path& shown) {
+  platform::OutputDebugString("开始清理" + shown.string() + "文件夹\r\n");
+}
 
-void DeleteFolderContents(const fs::path& folder) {
-  platform::OutputDebugString("开始清理" + folder.string() + "文件夹\r\n");
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return;
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    const fs::path path = it->path();
-    const std::string name = path.filename().string();
+// Empties the folder open as `dir`. Every step names its entry relative to
+// an open folder and never follows a link: an entry swapped for a link to
+// somewhere else meanwhile is at most unlinked itself, never walked into.
+void EmptyFolder(int dir, const fs::path& shown) {
+  for (const std::string& name : NamesIn(dir)) {
     if (IsDesktopIni(name)) continue;
-    std::error_code statusError;
-    const fs::file_status status = fs::symlink_status(path, statusError);
-    if (statusError) continue;
-    if (fs::is_symlink(status)) {
-      // Never follow a link: removing it leaves its target alone.
-    } else {
-      MakeWritable(path, status);
-    }
-    if (fs::is_directory(status)) {
-      DeleteFolderContents(path);
-      ::rmdir(path.c_str());
-    } else if (::unlink(path.c_str()) != 0) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      LogStart(shown / name);
+      platform::UniqueFd sub(::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (sub.get() < 0) continue;
+      // A folder without owner write permission would keep its entries.
+      if (::fstat(sub.get(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+        ::fchmod(sub.get(), (st.st_mode & 07777) | S_IWUSR);
+      EmptyFolder(sub.get(), shown / name);
+      ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+    } else if (::unlinkat(dir, name.c_str(), 0) != 0) {
       const int error = errno;
       platform::OutputDebugString("***********删除文件:" + name + "失败，错误代码:" + std::to_string(error) +
                                   "******************\r\n");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The folder a path finally names: links followed as far as it exists, then
+// "." and ".." resolved, and no trailing separator.
+fs::path RealFolder(const fs::path& path, std::error_code& ec) {
+  fs::path real = fs::weakly_canonical(fs::absolute(path, ec), ec).lexically_normal();
+  if (!real.has_filename() && real.has_relative_path()) real = real.parent_path();
+  return real;
+}
+
+}  // namespace
+
+bool IsProtectedFolder(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path real = RealFolder(folder, ec);
+  if (ec || real.empty() || real == real.root_path()) return true;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return false;
+  const fs::path realHome = RealFolder(home, ec);
+  if (ec) return false;
+  // The home folder itself, or any folder that holds it.
+  auto h = realHome.begin();
+  for (auto f = real.begin(); f != real.end(); ++f, ++h) {
+    if (h == realHome.end() || *f != *h) return false;
+  }
+  return true;
+}
+
+void DeleteFolderContents(const fs::path& folder) {
+  LogStart(folder);
+  if (IsProtectedFolder(folder)) {
+    platform::OutputDebugString("***********拒绝清理" + folder.string() + "文件夹******************\r\n");
+    return;
+  }
+  // The folder itself is the caller's choice and may be reached through a
+  // link; only what lies below it is walked without following any.
+  platform::UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) EmptyFolder(dir.get(), folder);
 }
 
 }  // namespace gamewnd

@@ -9,8 +9,14 @@ namespace gamewnd {
 
 // Deletes the contents of `folder`, never the folder itself. Entries that
 // cannot be deleted are passed over; a failed file deletion logs its name and
-// errno. Entries without write permission are made writable first. Symbolic
-// links are deleted as links: the walk never follows one out of the folder.
+// errno. Folders without write permission are made writable first. Symbolic
+// links are deleted as links: the walk works on open folders and never
+// follows one out of the folder, even when a folder is swapped for a link
+// while it runs. A protected folder is refused with a line of its own.
 void DeleteFolderContents(const std::filesystem::path& folder);
+
+// "/", the home folder and every folder that holds it (after following
+// links): roots no cleaning may ever start from.
+bool IsProtectedFolder(const std::filesystem::path& folder);
 
 }  // namespace gamewnd

@@ -190,6 +190,44 @@ ZipResult OpenFolders(platform::UniqueFd& dir, const std::vector<std::string>& f
   return ZipResult::Ok;
 }
 
+bool IsLinkEntry(uLong versionMadeBy, uLong external) {
+  return !IsDosHost(versionMadeBy) && ((external >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// A file beside the entry's target that takes its bytes until they are all
+// checked; it goes away unless Commit renamed it over the target.
+class PartFile {
+ public:
+  PartFile(int dir, const std::string& target, mode_t mode) : dir_(dir), target_(target) {
+    for (int attempt = 0; attempt < 16 && fd_.get() < 0; ++attempt) {
+      name_ = "." + target.substr(0, 64) + ".part-" + std::to_string(g_random_int());
+      fd_ = platform::UniqueFd(
+          ::openat(dir, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      if (fd_.get() < 0 && errno != EEXIST) break;
+    }
+    if (fd_.get() >= 0) ::fchmod(fd_.get(), mode);  // whatever the umask says
+  }
+  ~PartFile() {
+    if (!name_.empty() && !committed_) ::unlinkat(dir_, name_.c_str(), 0);
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+
+  int fd() const { return fd_.get(); }
+  ZipResult Commit() {
+    if (::close(fd_.release()) != 0) return ZipResult::WriteFailed;
+    committed_ = ::renameat(dir_, name_.c_str(), dir_, target_.c_str()) == 0;
+    return committed_ ? ZipResult::Ok : ZipResult::CreateFailed;
+  }
+
+ private:
+  int dir_;
+  std::string target_;
+  std::string name_;
+  platform::UniqueFd fd_;
+  bool committed_ = false;
+};
+
 }  // namespace
 
 // ---- ZipArchive --------------------------------------------------------------
@@ -210,8 +248,10 @@ ZipArchive::~ZipArchive() {
   Close();
 }
 
-ZipResult ZipArchive::OpenFromMemory(const void* data, std::size_t size) {
+ZipResult ZipArchive::OpenFromMemory(const void* data, std::size_t size, const ZipLimits& limits) {
   Close();
+  limits_ = limits;
+  extractedBytes_ = 0;
   if (!data || size == 0) return ZipResult::BadArchive;
   auto impl = std::make_unique<Impl>();
   impl->stream.data = static_cast<const std::uint8_t*>(data);
@@ -230,6 +270,7 @@ ZipResult ZipArchive::OpenFromMemory(const void* data, std::size_t size) {
   for (int rc = unzGoToFirstFile(impl->file.get()); rc == UNZ_OK; rc = unzGoToNextFile(impl->file.get())) {
     unz64_file_pos pos{};
     if (unzGetFilePos64(impl->file.get(), &pos) != UNZ_OK) break;
+    if (impl->positions.size() >= static_cast<std::size_t>(limits_.maxEntries)) return ZipResult::TooLarge;
     impl->positions.push_back(pos);
   }
   impl_ = std::move(impl);
@@ -307,37 +348,44 @@ ZipResult ZipArchive::ExtractEntry(int index, const std::string& name) {
   if (file.empty()) return ZipResult::CreateFailed;
   if (fi.flag & 1) return ZipResult::Encrypted;
 
-  const mode_t mode = (info.attributes & kZipReadOnly) ? 0444 : 0644;
-  platform::UniqueFd out(
-      ::openat(dir.get(), file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (out.get() < 0) return IsLink(dir.get(), file) ? ZipResult::UnsafeName : ZipResult::CreateFailed;
-  ::fchmod(out.get(), mode);  // an existing file takes the entry's attributes too
+  if (fi.compression_method != 0 && fi.compression_method != Z_DEFLATED) return ZipResult::Unsupported;
+  if (IsLinkEntry(fi.version, fi.external_fa)) return ZipResult::Unsupported;
+  if (IsLink(dir.get(), file)) return ZipResult::UnsafeName;
 
+  const mode_t mode = (info.attributes & kZipReadOnly) ? 0444 : 0644;
+  PartFile out(dir.get(), file, mode);
+  if (out.fd() < 0) return ZipResult::CreateFailed;
   if (unzOpenCurrentFile(impl_->file.get()) != UNZ_OK) return ZipResult::DataError;
-  std::vector<char> chunk(kChunkSize);
-  ZipResult result = ZipResult::Ok;
-  for (;;) {
-    const int n = unzReadCurrentFile(impl_->file.get(), chunk.data(), kChunkSize);
-    if (n < 0) {
-      result = ZipResult::DataError;
-      break;
-    }
-    if (n == 0) break;
-    if (!platform::WriteAll(out.get(), chunk.data(), static_cast<std::size_t>(n))) {
-      result = ZipResult::WriteFailed;
-      break;
-    }
-  }
-  if (result == ZipResult::Ok) {
-    const timespec times[2] = {{static_cast<time_t>(info.accessTime), 0},
-                               {static_cast<time_t>(info.modificationTime), 0}};
-    ::futimens(out.get(), times);
-  }
+  ZipResult result = CopyCurrentEntry(out.fd(), fi);
   // Reports a wrong checksum once all data was read.
   if (unzCloseCurrentFile(impl_->file.get()) != UNZ_OK && result == ZipResult::Ok)
     result = ZipResult::DataError;
-  if (::close(out.release()) != 0 && result == ZipResult::Ok) result = ZipResult::WriteFailed;
-  return result;
+  if (result != ZipResult::Ok) return result;
+  const timespec times[2] = {{static_cast<time_t>(info.accessTime), 0},
+                             {static_cast<time_t>(info.modificationTime), 0}};
+  ::futimens(out.fd(), times);
+  return out.Commit();
+}
+
+// Inflates the open entry into `fd`, held to the caps and to the size the
+// directory declares (a larger stream is damaged, or a lie).
+ZipResult ZipArchive::CopyCurrentEntry(int fd, const unz_file_info64_s& fi) {
+  std::vector<char> chunk(kChunkSize);
+  std::uint64_t written = 0;
+  for (;;) {
+    const int n = unzReadCurrentFile(impl_->file.get(), chunk.data(), kChunkSize);
+    if (n < 0) return ZipResult::DataError;
+    if (n == 0) return written == fi.uncompressed_size ? ZipResult::Ok : ZipResult::DataError;
+    written += static_cast<std::uint64_t>(n);
+    extractedBytes_ += static_cast<std::uint64_t>(n);
+    if (written > limits_.maxEntryBytes || extractedBytes_ > limits_.maxTotalBytes)
+      return ZipResult::TooLarge;
+    if (written > limits_.ratioFloorBytes &&
+        written / std::max<std::uint64_t>(fi.compressed_size, 1) >= limits_.maxRatio)
+      return ZipResult::TooLarge;
+    if (written > fi.uncompressed_size) return ZipResult::DataError;
+    if (!platform::WriteAll(fd, chunk.data(), static_cast<std::size_t>(n))) return ZipResult::WriteFailed;
+  }
 }
 
 ZipResult ZipArchive::Close() {

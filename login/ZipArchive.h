@@ -7,12 +7,20 @@
 // ExtractEntry refuses, on top of that, every name that would still leave the
 // target folder (absolute names, ".." components) or pass through a symbolic
 // link below it. Nothing is ever written outside the target folder.
+//
+// Extraction is capped (entries per archive, bytes per entry and per archive,
+// and the inflation ratio of large entries), only stored and deflated entries
+// are decoded, and symbolic-link entries are refused. An entry is written to a
+// temporary file beside its target and renamed over it only once all of it
+// was read and checked, so a failed entry leaves the old file (or none).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct unz_file_info64_s;
 
 namespace login {
 
@@ -24,9 +32,23 @@ enum class ZipResult {
   UnsafeName,    // the name would land outside the target folder
   FolderFailed,  // a folder could not be created or opened
   CreateFailed,  // the file could not be created
-  WriteFailed,   // writing the file failed; the part written stays
-  DataError,     // damaged compressed data or a wrong checksum
+  WriteFailed,   // writing the file failed; nothing of it stays
+  DataError,     // damaged compressed data, a wrong checksum or size
   Encrypted,     // password-protected entries are not supported
+  Unsupported,   // a compression method other than stored or deflate, or a link
+  TooLarge,      // past a cap on entries, bytes or inflation ratio
+};
+
+// The caps every archive is held to. The launcher's own archive holds a
+// settings file and an icon; these leave room for far more.
+struct ZipLimits {
+  int maxEntries = 10000;
+  std::uint64_t maxEntryBytes = 16ull << 20;
+  std::uint64_t maxTotalBytes = 64ull << 20;
+  // Past `ratioFloorBytes`, an entry may inflate to at most this many times
+  // its compressed size (deflate itself tops out near 1,032).
+  std::uint64_t maxRatio = 200;
+  std::uint64_t ratioFloorBytes = 1ull << 20;
 };
 
 // Attribute flags of an entry, with the values of the DOS attribute byte.
@@ -59,8 +81,9 @@ class ZipArchive {
   ZipArchive& operator=(const ZipArchive&) = delete;
 
   // Opens an archive held in memory; the bytes must outlive the archive.
-  // The target folder starts as the current folder.
-  ZipResult OpenFromMemory(const void* data, std::size_t size);
+  // The target folder starts as the current folder. More entries than the
+  // limits allow: TooLarge, and nothing is open.
+  ZipResult OpenFromMemory(const void* data, std::size_t size, const ZipLimits& limits = {});
   // Extracted names are relative to this folder; a "/" is added when the path
   // ends in neither "/" nor "\".
   ZipResult SetTargetFolder(const std::string& folder);
@@ -75,8 +98,11 @@ class ZipArchive {
 
  private:
   struct Impl;
+  ZipResult CopyCurrentEntry(int fd, const unz_file_info64_s& fi);
   std::unique_ptr<Impl> impl_;
   std::string target_;
+  ZipLimits limits_;
+  std::uint64_t extractedBytes_ = 0;  // over all entries since the archive was opened
 };
 
 // The clean-up of a stored name: drops drive letters, leading separators and

@@ -115,3 +115,42 @@ TEST(Settings, ReadAndWriteTheSettingsFile) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(res)) ++entries;
   EXPECT_EQ(entries, 1);
 }
+
+TEST(Settings, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
+  AppHome();
+  const fs::path res = fs::path(GetDataFolder()) / "res";
+  fs::remove_all(res);
+  fs::create_directories(res);
+  const fs::path dotfiles = fs::path(GetDataFolder()) / "dotfiles";
+  fs::create_directories(dotfiles / "deep");
+  WriteFile(dotfiles / "deep" / "systemset.ini", kDefault);
+  // A chain of two links, the second one relative.
+  fs::create_symlink("deep/systemset.ini", dotfiles / "current.ini");
+  fs::create_symlink(dotfiles / "current.ini", res / "systemset.ini");
+
+  ASSERT_TRUE(WriteSetting("Setting", "start", "1001"));
+  EXPECT_TRUE(fs::is_symlink(res / "systemset.ini")) << "the link stays a link";
+  EXPECT_TRUE(fs::is_symlink(dotfiles / "current.ini"));
+  EXPECT_EQ(ReadFile(dotfiles / "deep" / "systemset.ini"), kDefault + "start=1001\r\n");
+  EXPECT_EQ(ReadSetting("Setting", "start", "-1"), "1001");
+
+  // A link whose target is missing creates the target; a loop writes nothing.
+  fs::remove(res / "systemset.ini");
+  fs::create_symlink(dotfiles / "new.ini", res / "systemset.ini");
+  ASSERT_TRUE(WriteSetting("Setting", "start", "7"));
+  EXPECT_EQ(ReadFile(dotfiles / "new.ini"), "[Setting]\r\nstart=7\r\n");
+  fs::remove(res / "systemset.ini");
+  fs::create_symlink(res / "systemset.ini", res / "systemset.ini");
+  EXPECT_FALSE(WriteSetting("Setting", "start", "8"));
+  EXPECT_TRUE(fs::is_symlink(res / "systemset.ini"));
+}
+
+TEST(IniFile, AByteOrderMarkIsReadPastAndKept) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string text = bom + "[Setting]\r\nscreentoggle=F9\r\n";
+  EXPECT_EQ(ini::Lookup(text, "Setting", "screentoggle"), "F9");
+  EXPECT_EQ(ini::Assign(text, "Setting", "start", "1001"), text + "start=1001\r\n");
+  EXPECT_EQ(ini::Assign(bom, "Setting", "k", "v"), bom + "[Setting]\r\nk=v\r\n");
+  // Only a mark at the very start is one; elsewhere the bytes belong to a name.
+  EXPECT_EQ(ini::Lookup("\r\n" + text, "Setting", "screentoggle"), std::nullopt);
+}

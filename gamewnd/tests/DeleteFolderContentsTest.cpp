@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/DebugLines.h"
 #include "tests/support/Processes.h"
@@ -113,6 +116,69 @@ TEST(DeleteFolderContents, FailuresAreLoggedOrPassedOver) {
   ASSERT_TRUE(WIFEXITED(*status));
   ASSERT_NE(WEXITSTATUS(*status), 2) << "cannot drop root";
   EXPECT_EQ(problems, "");
+}
+
+TEST(DeleteFolderContents, RefusesTheRootTheHomeFolderAndItsParents) {
+  testing_support::TempHome home;
+  const fs::path root = home.root();
+  Touch(root / "keep.txt");
+  fs::create_directory_symlink(root, root / "cache-link");  // the home folder by another name
+  struct Row {
+    fs::path folder;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"/", true},
+      {root, true},
+      {root.parent_path(), true},
+      {root / "cache-link", true},
+      {root / ".", true},
+      {root / "sub/..", true},
+      {root / "cache", false},
+      {"/nonexistent-mrln", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(gamewnd::IsProtectedFolder(r.folder), r.refused) << r.folder;
+
+  testing_support::DebugLines log;
+  gamewnd::DeleteFolderContents(root / "cache-link");
+  EXPECT_TRUE(log.Has("拒绝清理"));
+  EXPECT_TRUE(fs::exists(root / "keep.txt"));
+}
+
+// A racing thread keeps swapping a folder of the cache for a link to a
+// folder outside it while the cleaner runs over and over.
+TEST(DeleteFolderContents, AFolderSwappedForALinkNeverLeadsOutside) {
+  testing_support::TempHome home;
+  const fs::path cache = home.root() / "cache" / "webkit";
+  const fs::path outside = home.root() / "precious";
+  for (int i = 0; i < 50; ++i) Touch(outside / ("f" + std::to_string(i)));
+  Touch(outside / "sub" / "deep.txt");
+
+  std::atomic<bool> stop{false};
+  std::thread racer([&] {
+    const fs::path d = cache / "d", aside = cache / "d.aside";
+    while (!stop) {
+      std::error_code ec;
+      fs::create_directories(d / "x", ec);
+      for (int i = 0; i < 5; ++i) std::ofstream(d / "x" / std::to_string(i)) << "x";
+      fs::rename(d, aside, ec);
+      fs::create_directory_symlink(outside, d, ec);
+      std::this_thread::yield();
+      fs::remove(d, ec);  // the link, or an emptied folder
+      fs::rename(aside, d, ec);
+    }
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int runs = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    gamewnd::DeleteFolderContents(cache);
+    ++runs;
+  }
+  stop = true;
+  racer.join();
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(fs::exists(outside / ("f" + std::to_string(i)))) << i;
+  EXPECT_TRUE(fs::exists(outside / "sub" / "deep.txt"));
+  EXPECT_GT(runs, 100);
 }
 
 }  // namespace

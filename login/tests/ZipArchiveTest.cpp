@@ -275,6 +275,7 @@ TEST_F(ZipTest, DataRoundTripsAndDamageIsReported) {
   const ZipResult want[] = {ZipResult::Ok,        ZipResult::Ok,          ZipResult::Ok,
                             ZipResult::Ok,        ZipResult::DataError,   ZipResult::DataError,
                             ZipResult::Encrypted, ZipResult::CreateFailed};
+  WriteFile(target / "badcrc", "the old file");
   for (int i = 0; i < zip.EntryCount(); ++i) {
     ZipEntryInfo info;
     ASSERT_EQ(zip.EntryInfo(i, info), ZipResult::Ok);
@@ -284,7 +285,8 @@ TEST_F(ZipTest, DataRoundTripsAndDamageIsReported) {
   EXPECT_EQ(ReadFile(target / "stored.txt"), "not compressed");
   EXPECT_TRUE(fs::is_directory(target / "folder" / "inner"));
   EXPECT_EQ(ReadFile(target / "deep" / "er" / "file"), "parents made");
-  EXPECT_TRUE(fs::exists(target / "broken"));  // the part written stays
+  EXPECT_FALSE(fs::exists(target / "broken")) << "nothing of a damaged entry stays";
+  EXPECT_EQ(ReadFile(target / "badcrc"), "the old file") << "a failed entry keeps the file it would replace";
   EXPECT_FALSE(fs::exists(target / "locked"));
   EXPECT_EQ(zip.Close(), ZipResult::Ok);
   EXPECT_EQ(zip.Close(), ZipResult::NotOpen);
@@ -356,3 +358,85 @@ TEST_F(ZipTest, EmbeddedDefaultFiles) {
 }
 
 }  // namespace
+
+// Archives built to hurt: each entry gets a clear answer, nothing lands
+// outside the target, no link is followed and no half-written file stays.
+TEST_F(ZipTest, HostileArchivesGetAClearAnswerAndLeaveNothingBehind) {
+  fs::create_directories(outer / "victim");
+  fs::create_symlink(outer / "victim", target / "link");
+  const std::string zeros(20u << 20, '\0');  // deflates about 1:1000
+  const std::string bytes = BuildZip({
+      Entry("bzip2.txt", "BZh91AY&SY garbage").Method(12),
+      Entry("lzma.txt", "garbage").Method(14),
+      Entry("symlink", "/etc/passwd").Host(3).External(0120777u << 16),
+      Entry("link/through.txt", "via a planted link"),
+      Entry("bomb.bin", zeros),
+      Entry("dup.txt", "first"),
+      Entry("dup.txt", "second"),
+      Entry("", "no name"),
+      Entry(std::string(65535, 'L'), "long name"),
+      Entry("central.txt", "directory name wins").LocalName("../evil.txt"),
+      Entry("other.txt", "names of two lengths").LocalName("../../escape.txt"),
+      Entry("/abs/olute.txt", "absolute"),
+      Entry("..\\..\\back.txt", "backslashes"),
+  });
+  struct Want {
+    const char* name;
+    ZipResult result;
+  };
+  const Want want[] = {
+      {"bzip2.txt", ZipResult::Unsupported},
+      {"lzma.txt", ZipResult::Unsupported},
+      {"symlink", ZipResult::Unsupported},
+      {"link/through.txt", ZipResult::UnsafeName},
+      {"bomb.bin", ZipResult::TooLarge},
+      {"dup.txt", ZipResult::Ok},
+      {"dup.txt", ZipResult::Ok},
+      {"", ZipResult::UnsafeName},
+      {nullptr, ZipResult::CreateFailed},
+      {"central.txt", ZipResult::Ok},
+      {"other.txt", ZipResult::DataError},
+      {"abs/olute.txt", ZipResult::Ok},
+      {"back.txt", ZipResult::Ok},
+  };
+  ZipArchive zip;
+  ASSERT_EQ(zip.OpenFromMemory(bytes.data(), bytes.size()), ZipResult::Ok);
+  zip.SetTargetFolder(target.string());
+  ASSERT_EQ(zip.EntryCount(), static_cast<int>(std::size(want)));
+  for (int i = 0; i < zip.EntryCount(); ++i) {
+    ZipEntryInfo info;
+    ASSERT_EQ(zip.EntryInfo(i, info), ZipResult::Ok);
+    if (want[i].name) {
+      EXPECT_EQ(info.name, want[i].name) << i;
+    }
+    EXPECT_EQ(zip.ExtractEntry(i, info.name), want[i].result) << i << " " << info.name;
+  }
+  EXPECT_EQ(ReadFile(target / "dup.txt"), "second") << "a later entry of the same name replaces it";
+  EXPECT_EQ(ReadFile(target / "central.txt"), "directory name wins");
+  EXPECT_EQ(ReadFile(target / "abs" / "olute.txt"), "absolute");
+  EXPECT_TRUE(FilesOutsideTarget().empty());
+  EXPECT_TRUE(fs::is_empty(outer / "victim"));
+  for (const char* gone : {"bzip2.txt", "lzma.txt", "symlink", "bomb.bin", "other.txt"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target / gone))) << gone;
+  for (const auto& e : fs::recursive_directory_iterator(target, fs::directory_options::none))
+    EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
+}
+
+TEST_F(ZipTest, CapsOnEntriesAndTotalSize) {
+  std::vector<ZipEntrySpec> many;
+  for (int i = 0; i < 6; ++i) many.push_back(Entry("f" + std::to_string(i), std::string(1000, 'x')));
+  const std::string bytes = BuildZip(many);
+  ZipArchive zip;
+  login::ZipLimits tight;
+  tight.maxEntries = 5;
+  EXPECT_EQ(zip.OpenFromMemory(bytes.data(), bytes.size(), tight), ZipResult::TooLarge);
+  EXPECT_EQ(zip.EntryCount(), 0) << "nothing is open";
+
+  tight.maxEntries = 6;
+  tight.maxTotalBytes = 2500;
+  ASSERT_EQ(zip.OpenFromMemory(bytes.data(), bytes.size(), tight), ZipResult::Ok);
+  zip.SetTargetFolder(target.string());
+  const ZipResult want[] = {ZipResult::Ok, ZipResult::Ok, ZipResult::TooLarge, ZipResult::TooLarge};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(zip.ExtractEntry(i, "f" + std::to_string(i)), want[i]) << i;
+  EXPECT_FALSE(fs::exists(target / "f2"));
+}

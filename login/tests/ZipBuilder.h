@@ -22,6 +22,8 @@ struct ZipEntrySpec {
   std::uint16_t flags = 0;                             // bit 0: encrypted
   bool breakData = false;                              // flip bytes of the compressed stream
   bool breakCrc = false;                               // store a wrong checksum
+  int method = -1;        // a declared method with the data kept as given (-1: from `deflate`)
+  std::string localName;  // a local-header name unlike the directory's (empty: the same)
 
   ZipEntrySpec& Stored() {
     deflate = false;
@@ -50,6 +52,15 @@ struct ZipEntrySpec {
   }
   ZipEntrySpec& BreakData() {
     breakData = true;
+    return *this;
+  }
+  ZipEntrySpec& Method(int m) {
+    method = m;
+    deflate = false;
+    return *this;
+  }
+  ZipEntrySpec& LocalName(std::string n) {
+    localName = std::move(n);
     return *this;
   }
   ZipEntrySpec& BreakCrc() {
@@ -116,7 +127,8 @@ inline std::string BuildZip(const std::vector<ZipEntrySpec>& entries) {
         crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
     if (e.breakCrc) crc ^= 0xFFFFFFFFu;
     const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
-    const std::uint16_t method = e.deflate ? 8 : 0;
+    const std::uint16_t method = e.method >= 0 ? static_cast<std::uint16_t>(e.method) : e.deflate ? 8 : 0;
+    const std::string& localName = e.localName.empty() ? e.name : e.localName;
     Put32(out, 0x04034B50);
     Put16(out, 20);
     Put16(out, e.flags);
@@ -126,9 +138,9 @@ inline std::string BuildZip(const std::vector<ZipEntrySpec>& entries) {
     Put32(out, crc);
     Put32(out, static_cast<std::uint32_t>(packed.size()));
     Put32(out, static_cast<std::uint32_t>(e.data.size()));
-    Put16(out, static_cast<std::uint32_t>(e.name.size()));
+    Put16(out, static_cast<std::uint32_t>(localName.size()));
     Put16(out, 0);
-    out += e.name + packed;
+    out += localName + packed;
 
     Put32(central, 0x02014B50);
     Put16(central, (static_cast<std::uint32_t>(e.host) << 8) | 20);
