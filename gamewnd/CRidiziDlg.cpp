@@ -7,7 +7,6 @@
 #include "gamewnd/LoginHandOver.h"
 #include "gamewnd/ServiceAddress.h"
 #include "hotkey/CHotKeyTable.h"
-#include "platform/CommandIds.h"
 #include "platform/InputFocus.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
@@ -22,6 +21,7 @@ using platform::LPARAM;
 using platform::LRESULT;
 using platform::Rect;
 using platform::WPARAM;
+using namespace protocol;
 
 struct ChromeSpec {
   unsigned id;
@@ -138,7 +138,7 @@ void CRidiziDlg::BindMessages() {
     OnTimer(static_cast<unsigned>(id));
     return 0;
   });
-  m.On(WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
+  m.On(platform::WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
     OnHotKey(static_cast<int>(id));
     return 0;
   });
@@ -168,12 +168,12 @@ void CRidiziDlg::BindMessages() {
     HideVipChat();
     gameView_.Refresh();
   });
-  command(kCmdCacheCleaned, [this] { OnCacheCleaned(); });
+  command(ID_CACHE_CLEANED, [this] { OnCacheCleaned(); });
   m.On(WM_PEER_REGISTER, [this](WPARAM peer, LPARAM) -> LRESULT {
     peerWindow_ = static_cast<unsigned long>(peer);
     return 0;
   });
-  m.On(WM_VIP_NOTICE_CLICKED, [this](WPARAM, LPARAM) -> LRESULT {
+  m.On(WM_LHS_BUTTON_CLICKED, [this](WPARAM, LPARAM) -> LRESULT {
     OnVipNoticeClicked();
     return 0;
   });
@@ -185,8 +185,8 @@ void CRidiziDlg::BindMessages() {
     OnServiceAddressReady();
     return 0;
   });
-  m.On(WM_VIP_AGENT_JOINED, [this](WPARAM name, LPARAM) -> LRESULT {
-    OnVipAgentJoined(reinterpret_cast<const char*>(name));
+  m.On(WM_VIP_AGENT_JOINED, [this](WPARAM, LPARAM) -> LRESULT {
+    OnVipAgentJoined();
     return 0;
   });
   m.On(WM_VIP_NEW_MESSAGE, [this](WPARAM, LPARAM) -> LRESULT {
@@ -229,8 +229,7 @@ bool CRidiziDlg::OnInitDialog() {
   RegisterHotKeys();
   // Other programs reach the window by its X window id; only the messages
   // meant for them are taken from outside.
-  externalMessages_ = std::make_unique<platform::LauncherMessages>(
-      this, std::initializer_list<unsigned>{WM_PEER_REGISTER, WM_HIDE_VIP_CHAT});
+  externalMessages_ = std::make_unique<platform::LauncherMessages>(this, kFromOtherPrograms);
   // GDK counts the whole screen as work area while one of its windows is
   // full screen; the fit on leaving full screen is done again once the
   // window manager has confirmed it.
@@ -468,8 +467,9 @@ void CRidiziDlg::OnServiceAddressReady() {
       this, [this] { return NoticeButtonScreenRect(); }, serviceAddress_->address);
 }
 
-void CRidiziDlg::OnVipAgentJoined(const char* name) {
-  vipAgentName_ = name ? name : "";
+void CRidiziDlg::OnVipAgentJoined() {
+  // The chat window that sent this keeps the name; a message carries no text.
+  vipAgentName_ = vipChat_ ? vipChat_->AgentName() : std::string();
   if (noticeButton_.HasWidget()) {
     // A second agent: the button is there already, only its texts change.
     noticeButton_.SetText(vipAgentName_);

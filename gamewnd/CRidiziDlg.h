@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browser/CMyHtmlView.h"
+#include "core/LauncherProtocol.h"
 #include "gamewnd/VipChatLink.h"
 #include "platform/Dialog.h"
 #include "platform/GlobalHotKeys.h"
@@ -37,21 +38,6 @@ inline constexpr unsigned IDC_SPARE_A = 1019;
 inline constexpr unsigned IDC_REFRESH = 1023;
 inline constexpr unsigned IDC_CLEARCACHE = 1032;
 inline constexpr unsigned IDC_GAMEVIEW = 10000;
-// Menu and accelerator commands.
-inline constexpr unsigned ID_TRAY_TOGGLE = 32775;
-inline constexpr unsigned ID_TRAY_CLEARCACHE = 32776;
-inline constexpr unsigned ID_TRAY_QUIT = 32777;
-inline constexpr unsigned ID_ACCEL_F5 = 32778;
-// Messages.
-inline constexpr unsigned WM_HOTKEY = 0x0312;
-inline constexpr unsigned WM_TRAY_NOTIFY = 1025;
-inline constexpr unsigned WM_PEER_REGISTER = 3025;
-inline constexpr unsigned WM_PEER_FULLSCREEN = 3027;
-inline constexpr unsigned WM_HIDE_VIP_CHAT = 3029;
-inline constexpr unsigned WM_SERVICE_ADDRESS_READY = 3030;
-inline constexpr unsigned WM_VIP_AGENT_JOINED = 3031;
-inline constexpr unsigned WM_VIP_NEW_MESSAGE = 3032;
-inline constexpr unsigned WM_VIP_NOTICE_CLICKED = 4025;
 // Timers.
 inline constexpr unsigned kTimerFitAfterRestore = 102;
 inline constexpr unsigned kTimerFlashOn = 103;
@@ -149,7 +135,7 @@ class CRidiziDlg : public platform::Dialog {
 
   // VIP chat.
   void OnServiceAddressReady();
-  void OnVipAgentJoined(const char* name);
+  void OnVipAgentJoined();
   void OnVipNewMessage();
   void OnVipNoticeClicked();
 

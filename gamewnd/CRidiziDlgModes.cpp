@@ -6,7 +6,6 @@
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
 #include "hotkey/CHotKeyTable.h"
-#include "platform/CommandIds.h"
 #include "platform/InputFocus.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
@@ -20,6 +19,7 @@ namespace {
 using platform::LPARAM;
 using platform::Rect;
 using platform::WPARAM;
+using namespace protocol;
 
 // The tray takes the launcher's icon at this size.
 constexpr int kIconSize = 48;
@@ -182,7 +182,7 @@ void CRidiziDlg::OnCacheCleaned() {
 void CRidiziDlg::RegisterHotKeys() {
   hotkey::CHotKeyTable table;
   hotKeys_ = std::make_unique<platform::GlobalHotKeys>([window = Ref()](int id) {
-    if (auto* self = window.Get()) self->WindowProc(WM_HOTKEY, static_cast<WPARAM>(id), 0);
+    if (auto* self = window.Get()) self->WindowProc(platform::WM_HOTKEY, static_cast<WPARAM>(id), 0);
   });
   const struct {
     int id;

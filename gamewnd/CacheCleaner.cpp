@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/DebugOutput.h"
+#include "core/LauncherProtocol.h"
 #include "gamewnd/DeleteFolderContents.h"
 #include "platform/UiThread.h"
 #include "platform/WebContext.h"
@@ -97,7 +98,7 @@ int CacheCleanThread(platform::WindowRef mainWindow) {
     platform::OutputDebugString("临时文件夹路径为:" + folder + "\r\n");
     DeleteFolderContents(folder);
   }
-  mainWindow.SendMessage(platform::WM_COMMAND, platform::MakeWParam(kCmdCacheCleaned, 0), 0);
+  mainWindow.SendMessage(platform::WM_COMMAND, platform::MakeWParam(protocol::ID_CACHE_CLEANED, 0), 0);
   return 0;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // The browser-cache cleaner: a worker that empties WebKit's caches (keeping
 // cookies and site storage) and then the disk-cache folder, and reports to the
-// main window with a blocking send of command 10002.
+// main window with a blocking send of command protocol::ID_CACHE_CLEANED.
 #include <string>
 
 #include "platform/WindowRef.h"
 
 namespace gamewnd {
-
-inline constexpr unsigned kCmdCacheCleaned = 10002;
 
 // The worker's body: purge, walk, report. Returns 0.
 int CacheCleanThread(platform::WindowRef mainWindow);

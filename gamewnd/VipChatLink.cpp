@@ -27,6 +27,7 @@ class ChatWindow : public VipChatLink {
   }
   void Hide() override { dialog_.ShowWindow(false); }
   void ShowBelowNoticeButton() override { dialog_.ShowBelowNoticeButton(); }
+  std::string AgentName() const override { return dialog_.AgentName(); }
 
  private:
   Anchor anchor_;

@@ -19,6 +19,9 @@ class VipChatLink {
   virtual ~VipChatLink() = default;
   virtual void Hide() = 0;
   virtual void ShowBelowNoticeButton() = 0;
+  // The name of the agent who took the chat, empty until one has. The chat
+  // window sends protocol::WM_VIP_AGENT_JOINED once it has a new one.
+  virtual std::string AgentName() const = 0;
 };
 
 // Where the chat window is shown: the notice button's rectangle on the

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <initializer_list>
 
+#include "core/LauncherProtocol.h"
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/StringTable.h"
 #include "core/UpdateTrial.h"
 #include "login/FirstRunSetup.h"
-#include "login/LastNavigationAddress.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
@@ -41,10 +41,10 @@ class PostingUpdateListener : public update::IUpdateListener {
       return;
     lastReceived_ = received;
     lastPost_ = now;
-    window_.PostMessage(CRidiziLogin::kUpdateProgressMessage, static_cast<platform::WPARAM>(received),
+    window_.PostMessage(protocol::WM_UPDATE_PROGRESS, static_cast<platform::WPARAM>(received),
                         static_cast<platform::LPARAM>(total));
   }
-  void OnUpdateFinished() override { window_.PostMessage(CRidiziLogin::kUpdateFinishedMessage); }
+  void OnUpdateFinished() override { window_.PostMessage(protocol::WM_UPDATE_FINISHED); }
 
  private:
   platform::WindowRef window_;
@@ -65,16 +65,16 @@ CRidiziLogin::CRidiziLogin(platform::Window* owner, WebFormLogin::VersionCheck v
     }
     return DefWindowProc(platform::WM_SYSCOMMAND, wParam, lParam);
   });
-  Messages().OnCommand(kHandOverCommand, [this] { OnHandOverCheck(); });
+  Messages().OnCommand(protocol::ID_HAND_OVER_CHECK, [this] { OnHandOverCheck(); });
   Messages().OnCommand(kMinimizeButtonId,
                        [this] { WindowProc(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0); });
   Messages().OnCommand(kCloseButtonId, [this] { OnCloseRequest(); });
-  Messages().On(kUpdateProgressMessage, [this](platform::WPARAM received, platform::LPARAM total) {
+  Messages().On(protocol::WM_UPDATE_PROGRESS, [this](platform::WPARAM received, platform::LPARAM total) {
     progressBar.SetProgress(static_cast<long long>(received), static_cast<long long>(total));
     PutButtonsOnTop();
     return platform::LRESULT{0};
   });
-  Messages().On(kUpdateFinishedMessage, [this](platform::WPARAM, platform::LPARAM) {
+  Messages().On(protocol::WM_UPDATE_FINISHED, [this](platform::WPARAM, platform::LPARAM) {
     progressBar.ShowWindow(false);
     updateJob_.reset();
     return platform::LRESULT{0};
@@ -216,8 +216,10 @@ void CRidiziLogin::PutButtonsOnTop() {
 }
 
 void CRidiziLogin::OnHandOverCheck() {
-  if (!IsHandOverAddress(LastNavigationAddress())) return;
-  gameCodeAddress = LastNavigationAddress();
+  if (!browserSite) return;
+  const std::string& address = browserSite->LastNavigationAddress();
+  if (!IsHandOverAddress(address)) return;
+  gameCodeAddress = address;
   OnOK();
 }
 

@@ -32,10 +32,6 @@ class CRidiziLogin : public platform::Dialog {
   // A press this close to the top edge moves the window, also over the page.
   static constexpr int kDragBandHeight = 40;
   static constexpr unsigned kProgressBarId = 1040;
-  // Posted by the update worker: progress (wParam received, lParam total
-  // bytes) and the end of a check or download that did not hand over.
-  static constexpr unsigned kUpdateProgressMessage = platform::WM_USER + 0x301;
-  static constexpr unsigned kUpdateFinishedMessage = platform::WM_USER + 0x302;
 
   // `versionCheck` is what the first document complete runs; empty: the
   // self-update in the background.

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "login/UninstallFirstStage.h"
-#include "platform/CommandIds.h"
+#include "platform/WindowMessages.h"
 #include "ui/CCustomMessageBox.h"
 
 namespace login {

@@ -1,6 +1,6 @@
 #include "login/WebFormLogin.h"
 
-#include "login/LastNavigationAddress.h"
+#include "core/LauncherProtocol.h"
 
 namespace login {
 
@@ -29,8 +29,8 @@ void WebFormLogin::OnBeforeNavigate(const std::string& url, bool& cancel) {
   // The game page must not open in the login window: the main window opens it.
   if (IsHandOverAddress(url)) cancel = true;
   if (!hostWindow) return;
-  LastNavigationAddress() = url;
-  hostWindow->SendMessage(platform::WM_COMMAND, platform::MakeWParam(kHandOverCommand, 0), 0);
+  lastNavigationAddress_ = url;
+  hostWindow->SendMessage(platform::WM_COMMAND, platform::MakeWParam(protocol::ID_HAND_OVER_CHECK, 0), 0);
 }
 
 }  // namespace login

@@ -9,8 +9,8 @@
 // IDOK and IDCANCEL end the dialog unless the message map binds them.
 #include <glib.h>
 
-#include "platform/CommandIds.h"
 #include "platform/Window.h"
+#include "platform/WindowMessages.h"
 
 namespace platform {
 

@@ -17,8 +17,8 @@ Display* XDisplay() {
 
 }  // namespace
 
-LauncherMessages::LauncherMessages(Window* window, std::initializer_list<unsigned> accepted)
-    : window_(window), accepted_(accepted) {
+LauncherMessages::LauncherMessages(Window* window, std::span<const unsigned> accepted)
+    : window_(window), accepted_(accepted.begin(), accepted.end()) {
   GtkWidget* widget = window_->GetWidget();
   if (!widget || !XDisplay()) return;
   gtk_widget_realize(widget);

@@ -2,10 +2,11 @@
 // The main window's message interface for other programs on the desktop: X11
 // ClientMessage events of type "_VEX_LAUNCHER_MESSAGE", format 32, l[0] the
 // message number and l[1] its wParam (an X window id where a window is meant).
+// The numbers are those of core/LauncherProtocol.h.
 #include <gdk/gdk.h>
 
-#include <initializer_list>
 #include <set>
+#include <span>
 
 namespace platform {
 
@@ -16,7 +17,7 @@ class LauncherMessages {
   // Listens on `window`'s X window; a message whose number is in `accepted`
   // arrives as WindowProc(number, l[1], 0). Any other number is dropped: a
   // wParam from outside may only be a plain value, never a pointer.
-  LauncherMessages(Window* window, std::initializer_list<unsigned> accepted);
+  LauncherMessages(Window* window, std::span<const unsigned> accepted);
   ~LauncherMessages();
   LauncherMessages(const LauncherMessages&) = delete;
   LauncherMessages& operator=(const LauncherMessages&) = delete;

@@ -1,8 +1,8 @@
 #pragma once
-// Window message numbers and parameter packing shared by every window of the
-// launcher. The numbers keep their Windows values so that private messages
-// (3025, 3030, 4025, ...) and system ones can live in one id space and be
-// handed to other programs unchanged.
+// Windows' own message numbers, command ids and parameter packing, shared by
+// every window of the launcher. The numbers keep their Windows values so that
+// the launcher's private messages (core/LauncherProtocol.h) and system ones
+// can live in one id space and be handed to other programs unchanged.
 #include <cstdint>
 
 namespace platform {
@@ -19,6 +19,7 @@ inline constexpr unsigned WM_KEYDOWN = 0x0100;
 inline constexpr unsigned WM_COMMAND = 0x0111;
 inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
 inline constexpr unsigned WM_TIMER = 0x0113;
+inline constexpr unsigned WM_HOTKEY = 0x0312;
 inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned WM_LBUTTONUP = 0x0202;
@@ -39,6 +40,11 @@ inline constexpr unsigned SC_RESTORE = 0xF120;
 // Hit-test answers of Window::OnNcHitTest.
 inline constexpr int HTCLIENT = 1;
 inline constexpr int HTCAPTION = 2;
+
+// Command ids of the standard dialog buttons, as carried in WM_COMMAND and
+// returned by Dialog::DoModal.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
 
 // Notification code of a button click in the high word of WM_COMMAND's wParam.
 inline constexpr unsigned BN_CLICKED = 0;

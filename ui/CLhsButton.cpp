@@ -1,5 +1,6 @@
 #include "ui/CLhsButton.h"
 
+#include "core/LauncherProtocol.h"
 #include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 
@@ -97,7 +98,7 @@ void CLhsButton::OnLButtonUp(int, int) {
   if (!pressed_) return;
   pressed_ = false;
   Invalidate();
-  if (GetParent()) GetParent()->SendMessage(WM_LHS_BUTTON_CLICKED, 0, 0);
+  if (GetParent()) GetParent()->SendMessage(protocol::WM_LHS_BUTTON_CLICKED, 0, 0);
 }
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 // The VIP notice button of the main window's title strip: an image with a
 // label drawn over it, a highlight its owner uses to flash it, and a click
-// reported to the parent as message 4025 (wParam 0, lParam 0).
+// reported to the parent as protocol::WM_LHS_BUTTON_CLICKED (wParam 0, lParam 0).
 #include <memory>
 #include <string>
 
@@ -10,8 +10,6 @@
 #include "ui/Image.h"
 
 namespace ui {
-
-inline constexpr unsigned WM_LHS_BUTTON_CLICKED = 4025;
 
 class CLhsButton : public platform::ChildWindow {
  public:

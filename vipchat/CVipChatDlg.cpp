@@ -29,8 +29,13 @@ bool CVipChatDlg::Create() {
   return Dialog::Create();
 }
 
-std::string CVipChatDlg::TitleText() {
-  const std::string& name = VipAgentName();
+std::string CVipChatDlg::AgentName() const {
+  const ClientCall* bridge = browserSite_ ? browserSite_->Bridge() : nullptr;
+  return bridge ? bridge->AgentName() : std::string();
+}
+
+std::string CVipChatDlg::TitleText() const {
+  const std::string name = AgentName();
   return name.empty() ? std::string() : "VIP专员-" + name + "正在和您通话";
 }
 

@@ -19,7 +19,6 @@
 #include "platform/Rect.h"
 #include "ui/CTouchButton.h"
 #include "ui/Image.h"
-#include "vipchat/VipAgentName.h"
 #include "vipchat/WebVipChat.h"
 
 namespace vipchat {
@@ -42,8 +41,9 @@ class CVipChatDlg : public platform::Dialog {
   // The title strip's text rectangle.
   static constexpr platform::Rect kTitleRect{5, 2, kWidth, 18};
 
-  // `mainWindow` receives the bridge's messages 3031 and 3032 and owns this
-  // window; `anchor` tells where to show it. Either may be null.
+  // `mainWindow` receives the bridge's messages (WM_VIP_AGENT_JOINED,
+  // WM_VIP_NEW_MESSAGE) and owns this window; `anchor` tells where to show
+  // it. Either may be null.
   CVipChatDlg(platform::Window* mainWindow, const INoticeButtonAnchor* anchor);
 
   std::string pageAddress;  // set before Create()
@@ -56,8 +56,10 @@ class CVipChatDlg : public platform::Dialog {
 
   WebVipChat* BrowserSite() const { return browserSite_.get(); }
   ui::CTouchButton& CloseButton() { return closeButton_; }
+  // The agent's name, as the page gave it; empty until it has.
+  std::string AgentName() const;
   // The title strip's text, empty until an agent has given a name.
-  static std::string TitleText();
+  std::string TitleText() const;
 
  protected:
   bool OnInitDialog() override;

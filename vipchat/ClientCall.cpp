@@ -1,7 +1,7 @@
 #include "vipchat/ClientCall.h"
 
 #include "core/GLibPtr.h"
-#include "vipchat/VipAgentName.h"
+#include "core/LauncherProtocol.h"
 
 namespace vipchat {
 
@@ -27,14 +27,11 @@ void ClientCall::Invoke(const ScriptCall& call) {
   if (call.member == "getGsName") {
     // A number, an object or no argument at all is not a name.
     if (!call.lastStringArgument) return;
-    VipAgentName() = *call.lastStringArgument;
+    agentName_ = *call.lastStringArgument;
     if (nameChanged_) nameChanged_();
-    // The main window reads the text while it handles the message and copies
-    // what it keeps; this copy ends with the call.
-    const std::string copy = *call.lastStringArgument;
-    mainWindow_.SendMessage(WM_VIP_AGENT_NAME, reinterpret_cast<platform::WPARAM>(copy.c_str()), 0);
+    mainWindow_.SendMessage(protocol::WM_VIP_AGENT_JOINED, 0, 0);
   } else if (call.member == "getNewMsg") {
-    mainWindow_.PostMessage(WM_VIP_NEW_MESSAGE, 0, 0);
+    mainWindow_.PostMessage(protocol::WM_VIP_NEW_MESSAGE, 0, 0);
   }
 }
 

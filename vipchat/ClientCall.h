@@ -6,10 +6,10 @@
 // bridge script and is checked before anything happens: a malformed message,
 // an unknown member or a name that is not a string changes nothing.
 //
-// The main window hears of the calls through two private messages:
-//   3031 (sent, so the text is valid while it is handled): wParam points to a
-//        private zero-terminated UTF-8 copy of the agent's name; lParam 0.
-//   3032 (posted): a new message; wParam and lParam 0.
+// The main window hears of the calls through two private messages
+// (core/LauncherProtocol.h): WM_VIP_AGENT_JOINED, sent once the new name is
+// kept here (the main window reads it through the chat window it owns), and
+// WM_VIP_NEW_MESSAGE, posted. Neither carries anything.
 #include <jsc/jsc.h>
 
 #include <functional>
@@ -19,9 +19,6 @@
 #include "platform/WindowRef.h"
 
 namespace vipchat {
-
-inline constexpr unsigned WM_VIP_AGENT_NAME = 3031;
-inline constexpr unsigned WM_VIP_NEW_MESSAGE = 3032;
 
 // One call of a window.external member, as the host needs it.
 struct ScriptCall {
@@ -35,8 +32,8 @@ struct ScriptCall {
 class ClientCall {
  public:
   // `mainWindow` may be empty: the calls then reach no window. `nameChanged`
-  // runs after a new agent name was stored (the chat window repaints its
-  // title strip).
+  // runs after a new agent name was kept (the chat window repaints its title
+  // strip).
   explicit ClientCall(platform::WindowRef mainWindow, std::function<void()> nameChanged = {});
 
   // Acts on one call of the page.
@@ -47,9 +44,13 @@ class ClientCall {
   void OnScriptMessage(JSCValue* message);
   static std::optional<ScriptCall> DecodeScriptMessage(JSCValue* message);
 
+  // The name of the agent who took the chat, empty until one has.
+  const std::string& AgentName() const { return agentName_; }
+
  private:
   platform::WindowRef mainWindow_;
   std::function<void()> nameChanged_;
+  std::string agentName_;
 };
 
 }  // namespace vipchat

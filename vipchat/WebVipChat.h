@@ -26,6 +26,9 @@ class WebVipChat : public browser::CWebBrowserBase {
 
   GtkWidget* hostWindow = nullptr;  // the chat window's client layout
 
+  // The page's window.external object; null when there is none.
+  const ClientCall* Bridge() const { return bridge_.get(); }
+
  protected:
   bool ShowScrollBars() const override { return false; }
   void ConfigureUserContent(WebKitUserContentManager* manager) override;

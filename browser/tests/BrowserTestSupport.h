@@ -1,7 +1,7 @@
 #pragma once
 // What the browser tests share: a local page server, a host window with a
-// client layout, a main-loop spinner, script evaluation, real X pointer clicks
-// (xdotool) and a catcher for the debug output.
+// client layout, a main-loop spinner, script evaluation and clicks on page
+// elements. Real X input and the debug-output catcher are in tests/support/.
 #include <arpa/inet.h>
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
@@ -20,14 +20,19 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/DebugLines.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/XInput.h"
 
 namespace browser_test {
 
+using testing_support::DebugLines;
+using testing_support::XClick;
+
 // Runs the main loop until `done` holds or `timeoutMs` passed; returns `done()`.
 inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-  return testsupport::PumpUntil(done, timeoutMs);
+  return testing_support::PumpUntil(done, timeoutMs);
 }
 
 inline void SpinFor(int ms) {
@@ -195,21 +200,6 @@ inline std::pair<int, int> ScreenPoint(GtkWidget* widget, int x, int y) {
   return {ox + x, oy + y};
 }
 
-// A real pointer click through the X server: `count` clicks of `button` at a
-// screen position. Spins the loop afterwards so the events get handled.
-inline void XClick(int screenX, int screenY, int button, int count = 1) {
-  const std::string cmd = "xdotool mousemove --sync " + std::to_string(screenX) + " " +
-                          std::to_string(screenY) + " click --repeat " + std::to_string(count) +
-                          " --delay 80 " + std::to_string(button);
-  int status = 0;
-  GError* error = nullptr;
-  if (!g_spawn_command_line_sync(cmd.c_str(), nullptr, nullptr, &status, &error)) {
-    ADD_FAILURE() << "xdotool: " << error->message;
-    g_error_free(error);
-  }
-  SpinFor(300);
-}
-
 // Clicks the centre of the page element matched by `selector`.
 inline void ClickElement(WebKitWebView* view, const std::string& selector, int button, int count = 1) {
   const std::string js = "(function(){var r=document.querySelector('" + selector +
@@ -220,7 +210,7 @@ inline void ClickElement(WebKitWebView* view, const std::string& selector, int b
   ASSERT_NE(comma, std::string::npos) << selector << ": " << at;
   auto [x, y] =
       ScreenPoint(GTK_WIDGET(view), std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
-  XClick(x, y, button, count);
+  EXPECT_TRUE(XClick(x, y, button, count)) << "xdotool failed";
 }
 
 // Saves a picture of the whole screen next to the test binaries.
@@ -233,24 +223,6 @@ inline std::filesystem::path Screenshot(const std::string& name) {
   g_spawn_command_line_sync(cmd.c_str(), nullptr, nullptr, nullptr, nullptr);
   return file;
 }
-
-// Collects the lines written to the debug output (log domain "mrln").
-class DebugCapture {
- public:
-  DebugCapture() {
-    id_ = g_log_set_handler(
-        "mrln", G_LOG_LEVEL_DEBUG,
-        [](const char*, GLogLevelFlags, const char* message, gpointer self) {
-          static_cast<DebugCapture*>(self)->lines.emplace_back(message);
-        },
-        this);
-  }
-  ~DebugCapture() { g_log_remove_handler("mrln", id_); }
-  std::vector<std::string> lines;
-
- private:
-  guint id_;
-};
 
 // A loopback port nobody listens on (and none WebKit refuses to use).
 inline int ClosedPort() {

@@ -55,7 +55,7 @@ class GameViewTest : public ::testing::Test {
   TestServer server;
   HostWindow host{800, 600};
   CMyHtmlView view;
-  DebugCapture debug;
+  DebugLines debug;
 };
 
 TEST_F(GameViewTest, IsANamedChildWithItsControlIdAndReloadsOnRefresh) {
@@ -90,7 +90,7 @@ TEST_F(GameViewTest, RightClicksNeverReachThePageLeftClicksDo) {
   EXPECT_EQ(seen.find("mousedown:2"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("dblclick"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("contextmenu"), std::string::npos) << seen;
-  EXPECT_TRUE(debug.lines.empty());
+  EXPECT_TRUE(debug.Lines().empty());
 
   ClickElement(view.GetWebView(), "#outside", 1);
   EXPECT_NE(Seen().find("mousedown:0 mouseup:0 click:0"), std::string::npos) << Seen();
@@ -111,13 +111,13 @@ TEST_F(GameViewTest, ClickOnALinkLogsItsAddressAndNothingElseDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selector);
-    debug.lines.clear();
+    debug.Clear();
     ClickElement(view.GetWebView(), c.selector, 1);
     // A line may take a while on a busy machine; a second one would follow
     // the first closely.
-    SpinUntil([&] { return !debug.lines.empty(); }, c.lines.empty() ? 800 : 5000);
+    SpinUntil([&] { return !debug.Lines().empty(); }, c.lines.empty() ? 800 : 5000);
     SpinFor(200);
-    EXPECT_EQ(debug.lines, c.lines);
+    EXPECT_EQ(debug.Lines(), c.lines);
   }
   // The sink neither cancels nor navigates: the page's own handler decided.
   EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), server.Url("/game"));
@@ -130,11 +130,11 @@ TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
   LoadWatch watch(view.GetWebView());
   view.Refresh();
   ASSERT_TRUE(watch.WaitFor(1));
-  debug.lines.clear();
+  debug.Clear();
   ClickElement(view.GetWebView(), "#text", 1);
-  SpinUntil([&] { return !debug.lines.empty(); }, 5000);
+  SpinUntil([&] { return !debug.Lines().empty(); }, 5000);
   SpinFor(500);
-  EXPECT_EQ(debug.lines, std::vector<std::string>{"单击事件:/target"});
+  EXPECT_EQ(debug.Lines(), std::vector<std::string>{"单击事件:/target"});
 }
 
 TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {

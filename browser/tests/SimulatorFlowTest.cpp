@@ -95,7 +95,7 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
   site.SetBrowserRect({});
   browser::CMyHtmlView game;
   ASSERT_TRUE(game.Create("MyWebBrowser", {0, 30, 900, 650}, host.fixed(), 10000));
-  DebugCapture debug;
+  DebugLines debug;
   {
     LoadWatch watch(game.GetWebView());
     game.Navigate(site.handOver);
@@ -110,9 +110,9 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
   LoadWatch watch(game.GetWebView());
   ClickElement(game.GetWebView(), "#gift-img", 1);
   ASSERT_TRUE(watch.WaitFor(1));
-  SpinUntil([&] { return !debug.lines.empty(); }, 5000);
+  SpinUntil([&] { return !debug.Lines().empty(); }, 5000);
   SpinFor(300);
-  EXPECT_EQ(debug.lines, std::vector<std::string>{"单击事件:/game/info.html?page=gift&server_id=7"});
+  EXPECT_EQ(debug.Lines(), std::vector<std::string>{"单击事件:/game/info.html?page=gift&server_id=7"});
   EXPECT_NE(std::string(webkit_web_view_get_uri(game.GetWebView())).find("/game/info.html?page=gift"),
             std::string::npos);
 }

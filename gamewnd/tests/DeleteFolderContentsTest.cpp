@@ -10,7 +10,8 @@
 #include <fstream>
 #include <thread>
 
-#include "gamewnd/tests/DebugLines.h"
+#include "tests/support/DebugLines.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -110,10 +111,10 @@ TEST(DeleteFolderContents, FailuresAreLoggedOrPassedOver) {
   char buffer[256];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) problems.append(buffer, n);
   close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_NE(WEXITSTATUS(status), 2) << "cannot drop root";
+  const auto status = testing_support::WaitForExit(child, 60);
+  ASSERT_TRUE(status) << "the unprivileged child did not end";
+  ASSERT_TRUE(WIFEXITED(*status));
+  ASSERT_NE(WEXITSTATUS(*status), 2) << "cannot drop root";
   EXPECT_EQ(problems, "");
 }
 

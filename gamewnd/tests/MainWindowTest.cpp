@@ -9,12 +9,13 @@
 #include "core/Settings.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
-#include "gamewnd/tests/DebugLines.h"
-#include "platform/CommandIds.h"
 #include "platform/Screen.h"
 #include "platform/WebContext.h"
+#include "platform/WindowMessages.h"
+#include "tests/support/DebugLines.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/XInput.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with the test framework.
 #include <X11/Xlib.h>
@@ -23,14 +24,17 @@
 namespace {
 
 using namespace gamewnd;
+using namespace protocol;
 using platform::Rect;
-using testsupport::PumpUntil;
+using testing_support::PumpUntil;
 
 struct FakeChat : VipChatLink {
   int hides = 0;
   int shows = 0;
   void Hide() override { ++hides; }
   void ShowBelowNoticeButton() override { ++shows; }
+  std::string AgentName() const override { return agentName; }
+  std::string agentName;
 };
 
 // The main window with its prompts answered by the test and the completion
@@ -46,7 +50,7 @@ class TestDlg : public CRidiziDlg {
                      return std::unique_ptr<VipChatLink>(std::move(fake));
                    }) {}
   platform::LRESULT WindowProc(unsigned message, platform::WPARAM w, platform::LPARAM l) override {
-    if (message == platform::WM_COMMAND && platform::LoWord(w) == kCmdCacheCleaned) {
+    if (message == platform::WM_COMMAND && platform::LoWord(w) == ID_CACHE_CLEANED) {
       ++cacheCleaned;
       maskShownWhileCleaning = Mask()->IsWindowVisible() && Mask()->HasTimer(ui::CMenbanDlg::kAnimationTimer);
     }
@@ -116,7 +120,7 @@ class MainWindow : public ::testing::Test {
     dlg->Present();
     ASSERT_TRUE(PumpUntil([&] { return dlg->IsActive(); }));
   }
-  void Key(const char* key) { ASSERT_TRUE(testsupport::RunXdotool({"key", key})); }
+  void Key(const char* key) { ASSERT_TRUE(testing_support::RunXdotool({"key", key})); }
   void WaitLayoutSettled(int width) {
     ASSERT_TRUE(PumpUntil([&] { return dlg->Button(IDC_CLOSE)->GetRect().left == width - 28; }));
   }
@@ -181,8 +185,11 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);  // no notice button yet: nothing to flash
   EXPECT_FALSE(dlg->HasTimer(kTimerFlashOn));
 
+  // The chat window keeps the name; the message only says it has one.
+  ASSERT_TRUE(PumpUntil([&] { return chat != nullptr; }, 10000));
   const std::string name = "客服小美";
-  dlg->SendMessage(WM_VIP_AGENT_JOINED, reinterpret_cast<platform::WPARAM>(name.c_str()), 0);
+  chat->agentName = name;
+  dlg->SendMessage(WM_VIP_AGENT_JOINED);
   ASSERT_TRUE(dlg->NoticeButton().HasWidget());
   EXPECT_EQ(dlg->NoticeButton().GetText(), name);
   EXPECT_EQ(dlg->NoticeButton().GetRect(), Rect::FromSize(1280 - 702, 3, 180, 24));
@@ -203,10 +210,9 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
 
   // A click while it flashes: the chat window shows and the flashing ends.
-  ASSERT_TRUE(PumpUntil([&] { return chat != nullptr; }, 10000));
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);
   ASSERT_TRUE(PumpUntil([&] { return dlg->NoticeButton().GetHighlight() == 1; }));
-  dlg->SendMessage(WM_VIP_NOTICE_CLICKED);
+  dlg->SendMessage(WM_LHS_BUTTON_CLICKED);
   EXPECT_EQ(chat->shows, 1);
   EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
   EXPECT_FALSE(dlg->HasTimer(kTimerFlashOn));
@@ -217,7 +223,7 @@ TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ActivateMain();
   Key("Return");
   Key("Escape");
-  testsupport::PumpFor(100);
+  testing_support::PumpFor(100);
   EXPECT_TRUE(dlg->IsWindowVisible());
 
   ActivateOther();
@@ -241,7 +247,7 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
 
   ActivateOther();
   Key("F11");
-  testsupport::PumpFor(200);
+  testing_support::PumpFor(200);
   EXPECT_FALSE(dlg->IsFullScreen());
 
   ActivateMain();
@@ -264,8 +270,8 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
 void ChooseTrayItem(TestDlg& dlg, int index) {
   GdkRectangle icon;
   ASSERT_TRUE(dlg.Tray().GetScreenRect(&icon));
-  ASSERT_TRUE(testsupport::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
-                                       std::to_string(icon.y + icon.height / 2), "click", "3"}));
+  ASSERT_TRUE(testing_support::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
+                                           std::to_string(icon.y + icon.height / 2), "click", "3"}));
   GtkMenu* menu = nullptr;
   ASSERT_TRUE(PumpUntil([&] {
     menu = dlg.Tray().GetMenu();
@@ -281,8 +287,8 @@ void ChooseTrayItem(TestDlg& dlg, int index) {
   GtkAllocation a;
   gtk_widget_get_allocation(item, &a);
   // Menu items share their menu's window; the allocation is relative to it.
-  ASSERT_TRUE(testsupport::RunXdotool({"mousemove", std::to_string(x + a.x + a.width / 2),
-                                       std::to_string(y + a.y + a.height / 2), "click", "1"}));
+  ASSERT_TRUE(testing_support::RunXdotool({"mousemove", std::to_string(x + a.x + a.width / 2),
+                                           std::to_string(y + a.y + a.height / 2), "click", "1"}));
 }
 
 TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
@@ -294,8 +300,8 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
   ChooseTrayItem(*dlg, 0);  // 隐藏/显示(F10)
   ASSERT_TRUE(PumpUntil([&] { return !dlg->IsWindowVisible(); }));
   // A left click on the icon brings the window back.
-  ASSERT_TRUE(testsupport::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
-                                       std::to_string(icon.y + icon.height / 2), "click", "1"}));
+  ASSERT_TRUE(testing_support::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
+                                           std::to_string(icon.y + icon.height / 2), "click", "1"}));
   ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
 
   ChooseTrayItem(*dlg, 2);  // 退出, cancelled
@@ -316,7 +322,7 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
   ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
   EXPECT_TRUE(dlg->maskShownWhileCleaning);
   EXPECT_FALSE(dlg->Mask()->IsWindowVisible());
-  testsupport::PumpFor(300);
+  testing_support::PumpFor(300);
   EXPECT_EQ(dlg->cacheCleaned, 1);
   EXPECT_FALSE(dlg->Mask()->HasTimer(ui::CMenbanDlg::kAnimationTimer));
   EXPECT_FALSE(fs::exists(cache / "sub"));
@@ -341,7 +347,8 @@ TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
 }
 
 // Another program registers its window with 3025 and hears 3027 when the
-// full-screen button is used; numbers that carry pointers are refused.
+// full-screen button is used; numbers meant for the launcher's own parts are
+// refused.
 TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_realize(other);
@@ -357,7 +364,7 @@ TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   gdk_window_add_filter(peer, record, &heard);
   const unsigned long mainWindow = dlg->ExternalMessages()->XWindowId();
   ASSERT_NE(mainWindow, 0u);
-  // A pointer-carrying number from outside is dropped, not dereferenced.
+  // A number only the chat window may send is dropped when it comes from outside.
   ASSERT_TRUE(platform::LauncherMessages::Send(mainWindow, WM_VIP_AGENT_JOINED, 0x10));
   ASSERT_TRUE(platform::LauncherMessages::Send(mainWindow, WM_PEER_REGISTER, GDK_WINDOW_XID(peer)));
   ASSERT_TRUE(PumpUntil([&] { return dlg->PeerWindow() == GDK_WINDOW_XID(peer); }));
@@ -399,7 +406,7 @@ TEST(MainWindowVip, ChatPageAgentShowsTheNoticeAndAClickOpensTheChat) {
     return shown;
   };
   EXPECT_FALSE(chatWindowShown());
-  dlg.SendMessage(WM_VIP_NOTICE_CLICKED);
+  dlg.SendMessage(WM_LHS_BUTTON_CLICKED);
   EXPECT_TRUE(PumpUntil(chatWindowShown));
 }
 

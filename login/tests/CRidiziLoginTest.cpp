@@ -11,9 +11,10 @@
 #include "core/Process.h"
 #include "core/StringTable.h"
 #include "login/CRidiziLogin.h"
-#include "login/LastNavigationAddress.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/SimClient.h"
+#include "tests/support/XInput.h"
 #include "ui/LoadPngImage.h"
 
 // These bring in Xlib, whose macros (None, Bool, Status) clash with names above.
@@ -97,11 +98,8 @@ class LoginWindowTest : public ::testing::Test {
   bool pageHiddenDuringCheck = false;
 };
 
-// A real click; no --sync, which waits for a motion that never comes when the
-// pointer is there already.
 void Click(int x, int y) {
-  testsupport::RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.2", "click", "1"});
-  SpinFor(200);
+  EXPECT_TRUE(testing_support::XClick(x, y)) << "xdotool failed";
 }
 
 TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
@@ -134,7 +132,7 @@ TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
   int greenSeen = 0;
   for (int y = 0; y < 403; y += 3) {
     for (int x = 0; x < 666; x += 3) {
-      const bool green = (testsupport::Pixel(art->Surface(), x, y) & 0xFFFFFF) == 0x00FF00;
+      const bool green = (testing_support::Pixel(art->Surface(), x, y) & 0xFFFFFF) == 0x00FF00;
       greenSeen += green;
       ASSERT_EQ(inShape(x, y), !green) << "at " << x << "," << y;
     }
@@ -156,8 +154,8 @@ TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
   int changed = 0, gold = 0, outside = 0;
   for (int y = 0; y < 403; ++y) {
     for (int x = 0; x < 666; ++x) {
-      const std::uint32_t p = testsupport::Pixel(canvas.get(), x, y);
-      if ((p & 0xFFFFFF) == (testsupport::Pixel(art->Surface(), x, y) & 0xFFFFFF)) continue;
+      const std::uint32_t p = testing_support::Pixel(canvas.get(), x, y);
+      if ((p & 0xFFFFFF) == (testing_support::Pixel(art->Surface(), x, y) & 0xFFFFFF)) continue;
       ++changed;
       if (x < 606 || y < 370 || y >= 401) ++outside;
       gold += static_cast<int>((p >> 16) & 0xFF) > static_cast<int>(p & 0xFF) + 40;
@@ -179,7 +177,7 @@ TEST_F(LoginWindowTest, EveryNavigationIsShownAndOnlyTheGameCodeHandsOver) {
   const Rect placement{0, 22, 666, 383};
   EXPECT_EQ(login->GetBrowserSite()->placementRect, placement);
   EXPECT_EQ(login->GetBrowserSite()->objectRect, placement);
-  EXPECT_EQ(login::LastNavigationAddress(), server.Url("/mini/login.html"));
+  EXPECT_EQ(login->GetBrowserSite()->LastNavigationAddress(), server.Url("/mini/login.html"));
 
   server.Page("/news.html", "<p>news</p>");
   server.Page("/game/PLAY_GAMECODE", "<p>not the game</p>");
@@ -210,7 +208,7 @@ TEST_F(LoginWindowTest, EveryNavigationIsShownAndOnlyTheGameCodeHandsOver) {
       EXPECT_EQ(server.Hits(c.path), 1);
       EXPECT_EQ(login->GetBrowserSite()->objectRect, placement);
     }
-    EXPECT_EQ(login::LastNavigationAddress(), url);
+    EXPECT_EQ(login->GetBrowserSite()->LastNavigationAddress(), url);
   }
   EXPECT_EQ(versionChecks, 1) << "the version check runs for the first document only";
 }
@@ -246,7 +244,7 @@ TEST_F(LoginWindowTest, CancellingTheClosePromptLeavesEverything) {
   Show();
   login::WebFormLogin* site = login->GetBrowserSite();
   const std::string page = webkit_web_view_get_uri(WebView());
-  const std::string last = login::LastNavigationAddress();
+  const std::string last = login->GetBrowserSite()->LastNavigationAddress();
 
   for (bool byButton : {true, false}) {
     SCOPED_TRACE(byButton ? "close button" : "window manager's close");
@@ -266,7 +264,7 @@ TEST_F(LoginWindowTest, CancellingTheClosePromptLeavesEverything) {
     EXPECT_EQ(login->GetBrowserSite(), site);
     EXPECT_TRUE(gtk_widget_get_visible(View()));
     EXPECT_EQ(webkit_web_view_get_uri(WebView()), page);
-    EXPECT_EQ(login::LastNavigationAddress(), last);
+    EXPECT_EQ(login->GetBrowserSite()->LastNavigationAddress(), last);
     EXPECT_EQ(login->GetGameCodeAddress(), "");
   }
 }
@@ -290,10 +288,10 @@ TEST_F(LoginWindowTest, PressesInTheTopBandDragAlsoOverThePage) {
     const int x = 100 + c.x, y = 100 + c.y;
     auto s = [](int v) { return std::to_string(v); };
     // Off the button before the release, so a press there never clicks.
-    ASSERT_TRUE(testsupport::RunXdotool({"mousemove", "--sync", s(x),        s(y),     "mousedown", "1",
-                                         "sleep",     "0.3",    "mousemove", "--sync", s(x + 30),   s(y + 25),
-                                         "sleep",     "0.2",    "mousemove", "--sync", s(x + 60),   s(y + 50),
-                                         "sleep",     "0.3",    "mouseup",   "1"}));
+    ASSERT_TRUE(testing_support::RunXdotool(
+        {"mousemove", "--sync",  s(x),      s(y),      "mousedown", "1",   "sleep",     "0.3",
+         "mousemove", "--sync",  s(x + 30), s(y + 25), "sleep",     "0.2", "mousemove", "--sync",
+         s(x + 60),   s(y + 50), "sleep",   "0.3",     "mouseup",   "1"}));
     SpinFor(400);
     const auto [ox, oy] = Origin();
     if (c.moves) {
@@ -314,16 +312,17 @@ TEST_F(LoginWindowTest, TabAndEditKeysReachThePage) {
   auto value = [&](const char* id) {
     return Eval(WebView(), std::string("document.getElementById('") + id + "').value");
   };
-  ASSERT_TRUE(testsupport::RunXdotool({"key", "--delay", "150", "ctrl+a", "ctrl+c", "Tab", "ctrl+v", "v"}));
+  ASSERT_TRUE(
+      testing_support::RunXdotool({"key", "--delay", "150", "ctrl+a", "ctrl+c", "Tab", "ctrl+v", "v"}));
   EXPECT_TRUE(SpinUntil([&] { return value("b") == "hellov"; }, 5000)) << "b: " << value("b");
-  ASSERT_TRUE(testsupport::RunXdotool({"key", "--delay", "150", "ctrl+a", "ctrl+x", "Tab", "ctrl+v"}));
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "--delay", "150", "ctrl+a", "ctrl+x", "Tab", "ctrl+v"}));
   EXPECT_TRUE(SpinUntil([&] { return value("c") == "hellov"; }, 5000)) << "c: " << value("c");
   EXPECT_EQ(value("b"), "");
   EXPECT_EQ(value("a"), "hello");
   EXPECT_TRUE(login->IsWindowVisible());
 
   // A key the page leaves alone ends the window, without a hand-over.
-  ASSERT_TRUE(testsupport::RunXdotool({"key", "Escape"}));
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "Escape"}));
   EXPECT_TRUE(SpinUntil([&] { return !login->IsWindowVisible(); }, 5000));
   EXPECT_EQ(login->GetGameCodeAddress(), "");
 }

@@ -4,14 +4,15 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/XInput.h"
 
 namespace fs = std::filesystem;
 using testing_support::BuildPath;
@@ -28,26 +29,9 @@ struct Spot {
 };
 constexpr Spot kOk{36 + 41, 66 + 17}, kCancel{138 + 41, 66 + 17}, kClose{237 + 4, 10 + 4};
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  return out;
-}
-
+// Starts argv[0] with the rest of `argv` on this display.
 pid_t Start(const std::vector<std::string>& argv) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+  return testing_support::Launch(argv.at(0), {argv.begin() + 1, argv.end()}, true);
 }
 
 // Waits for `pid`, then for every process it left behind (this process is a
@@ -55,35 +39,9 @@ pid_t Start(const std::vector<std::string>& argv) {
 // other processes ended.
 int WaitForAll(pid_t pid, int seconds) {
   int others = 0;
-  for (int i = 0; i < seconds * 20; ++i) {
-    int status = 0;
-    const pid_t done = waitpid(-1, &status, WNOHANG);
-    if (done > 0 && done != pid) ++others;
-    if (done < 0) break;  // no children left
-    if (done == 0) usleep(50000);
-  }
+  for (const auto& ended : testing_support::ReapAll(seconds))
+    if (ended.pid != pid) ++others;
   return others;
-}
-
-// The visible window of a process, with its position: "id x y" or empty.
-struct Win {
-  std::string id;
-  int x = 0, y = 0, w = 0, h = 0;
-};
-Win FindWindow(pid_t pid) {
-  for (int i = 0; i < 200; ++i) {
-    const std::string ids =
-        Capture("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
-    if (!ids.empty()) {
-      Win w;
-      w.id = ids.substr(0, ids.find('\n'));
-      const std::string geo = Capture("xdotool getwindowgeometry --shell " + w.id);
-      std::sscanf(geo.c_str(), "WINDOW=%*s\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &w.x, &w.y, &w.w, &w.h);
-      if (w.w > 1) return w;
-    }
-    usleep(50000);
-  }
-  return {};
 }
 
 void Screenshot(const std::string& name) {
@@ -92,9 +50,8 @@ void Screenshot(const std::string& name) {
   }
 }
 
-void Click(const Win& w, int x, int y) {
-  const std::string at = std::to_string(w.x + x) + " " + std::to_string(w.y + y);
-  std::system(("xdotool mousemove " + at + " sleep 0.3 mousedown 1 sleep 0.1 mouseup 1").c_str());
+void Click(const testing_support::XWindowGeometry& w, int x, int y) {
+  EXPECT_TRUE(testing_support::XClick(w.x + x, w.y + y)) << "xdotool failed";
 }
 
 std::vector<std::string> ExecArgv(const fs::path& entry) {
@@ -110,7 +67,7 @@ class UninstallGui : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run inside the GUI bench";
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    reaper = std::make_unique<testing_support::SubreaperScope>();
     data = home.data();
     dataFolder = data / "Vex" / "mrln";
     installed = dataFolder / "mirelune-launcher";
@@ -126,23 +83,23 @@ class UninstallGui : public ::testing::Test {
     ASSERT_TRUE(fs::exists(uninstallEntry));
     fs::copy_file(BuildPath("bin/mirelune-launcher"), installed, fs::copy_options::overwrite_existing);
   }
-  void TearDown() override { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  void TearDown() override { reaper.reset(); }
 
   // Starts the uninstall entry and answers its question with a click.
   int AnswerWith(Spot button, const std::string& shot) {
     const auto argv = ExecArgv(uninstallEntry);
     EXPECT_EQ(argv, (std::vector<std::string>{installed.string(), "-u"}));
     const pid_t first = Start(argv);
-    const Win box = FindWindow(first);
-    EXPECT_EQ(box.w, 256);
-    EXPECT_EQ(box.h, 110);
+    const auto box = testing_support::FindXWindow({"--pid", std::to_string(first)}, 10000)
+                         .value_or(testing_support::XWindowGeometry{});
+    EXPECT_EQ(box.width, 256);
+    EXPECT_EQ(box.height, 110);
     Screenshot(shot);
     Click(box, button.x, button.y);
     const int others = WaitForAll(first, 15);
     if (::kill(first, 0) == 0) {  // the box is still open: the click went astray
       ADD_FAILURE() << "the first stage did not end";
-      ::kill(first, SIGTERM);
-      waitpid(first, nullptr, 0);
+      testing_support::EndProcess(first, SIGTERM);
     }
     return others;
   }
@@ -152,6 +109,7 @@ class UninstallGui : public ::testing::Test {
            fs::exists(data / "Trash" / "info" / (name + ".trashinfo"));
   }
 
+  std::unique_ptr<testing_support::SubreaperScope> reaper;
   TempHome home;
   fs::path data, dataFolder, installed, desktopEntry, menu, uninstallEntry;
 };

@@ -5,21 +5,22 @@
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
-#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/GlobalHotKeys.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/XInput.h"
 
 using platform::GlobalHotKeys;
 
 namespace {
 
-void Type(const char* keys) {
-  const std::string cmd = std::string("xdotool key --clearmodifiers ") + keys;
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  testsupport::PumpFor(300);
+void Type(std::vector<std::string> keys) {
+  keys.insert(keys.begin(), {"key", "--clearmodifiers"});
+  ASSERT_TRUE(testing_support::RunXdotool(keys));
+  testing_support::PumpFor(300);
 }
 
 class GlobalHotKeysTest : public ::testing::Test {
@@ -38,18 +39,18 @@ TEST_F(GlobalHotKeysTest, RegisteredKeysReachTheHandlerWithAnyLockState) {
   EXPECT_FALSE(keys.Register(3, 0, 'B')) << "an id in use";
   EXPECT_FALSE(keys.Register(4, 0, 0)) << "key code 0 names no key";
 
-  Type("F10 F5 ctrl+shift+a");
-  Type("a F9");  // not registered: no hit
+  Type({"F10", "F5", "ctrl+shift+a"});
+  Type({"a", "F9"});  // not registered: no hit
   EXPECT_EQ(hits, (std::vector<int>{2, 1, 3}));
 
   hits.clear();
-  Type("Num_Lock F10 Num_Lock");
+  Type({"Num_Lock", "F10", "Num_Lock"});
   EXPECT_EQ(hits, (std::vector<int>{2}));
 
   hits.clear();
   EXPECT_TRUE(keys.Unregister(2));
   EXPECT_FALSE(keys.Unregister(2));
-  Type("F10");
+  Type({"F10"});
   EXPECT_TRUE(hits.empty());
 }
 

@@ -10,10 +10,11 @@
 #include "platform/Dialog.h"
 #include "platform/Window.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/XInput.h"
 
 using namespace platform;
-using testsupport::PumpFor;
-using testsupport::PumpUntil;
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
 
 namespace {
 
@@ -141,8 +142,8 @@ TEST(WindowDrag, APostedCaptionPressMovesTheWindowWithThePointer) {
   w.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return w.GetWindowRect().left == 100; }));
   PumpFor(300);
-  testsupport::RunXdotool({"mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                           "mousemove", "--sync", "200", "180", "sleep", "0.3", "mouseup", "1"});
+  testing_support::RunXdotool({"mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                               "mousemove", "--sync", "200", "180", "sleep", "0.3", "mouseup", "1"});
   PumpUntil([&] { return w.GetWindowRect().left != 100; }, 2000);
   EXPECT_EQ(w.GetWindowRect().left, 150);
   EXPECT_EQ(w.GetWindowRect().top, 130);

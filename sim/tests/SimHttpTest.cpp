@@ -7,8 +7,9 @@
 #include <regex>
 #include <set>
 
-#include "core/Digest.h"
 #include "core/GLibPtr.h"
+#include "core/StringTable.h"
+#include "gamewnd/ServiceAddress.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
 
@@ -21,14 +22,15 @@ using testing_support::HttpRequest;
 using testing_support::HttpResult;
 using testing_support::SimProcess;
 
-std::string Sign(const std::string& skey) {
-  std::string out;
-  app::GetTextMd5("305871mrln" + skey + "1,2#e4c17a90b3d25f86c0a9e71d4b6f2c38", out);
-  return out;
+// The path and query of the launcher's own signed request for `skey`.
+std::string AddressQuery(const std::string& skey) {
+  return gamewnd::BuildServiceRequestAddress(skey).substr(app::PlatformBaseUrl().size());
 }
 
-std::string AddressQuery(const std::string& skey) {
-  return "/client.html?platform=305871&gkey=mrln&skey=" + skey + "&type=1,2&sign=" + Sign(skey);
+// The signature the launcher sends for `skey`.
+std::string Sign(const std::string& skey) {
+  const std::string query = AddressQuery(skey);
+  return query.substr(query.rfind("sign=") + 5);
 }
 
 std::string Unescape(std::string s) {
@@ -36,14 +38,9 @@ std::string Unescape(std::string s) {
   return s;
 }
 
-// The value after "gsurl":" up to the next quote, as the launcher reads it.
+// The chat address as the launcher reads it from the answer.
 std::optional<std::string> Gsurl(const std::string& body) {
-  auto at = body.find("gsurl");
-  if (at == std::string::npos) return std::nullopt;
-  std::string rest = at + 8 <= body.size() ? body.substr(at + 8) : "";
-  auto quote = rest.find('"');
-  if (quote == std::string::npos) return std::nullopt;
-  return rest.substr(0, quote);
+  return gamewnd::ExtractGsurl(body);
 }
 
 std::string SessionCookie(const HttpResult& r) {

@@ -89,7 +89,7 @@ class SimPagesGuiTest : public ::testing::Test {
 
   // Runs the main loop until `done` holds or the time is up.
   static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    return testsupport::PumpUntil(done, timeoutMs);
+    return testing_support::PumpUntil(done, timeoutMs);
   }
 
   void LoadAndWait(const std::string& url) {

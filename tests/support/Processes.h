@@ -1,15 +1,20 @@
 #pragma once
 // Starting the launcher (or a probe) from a test as its own process, and
-// collecting the processes it starts in turn. The test process becomes a
-// subreaper, so a grandchild whose parent has ended comes back to it.
+// collecting the processes it starts in turn. The one place tests wait for
+// children: a test process that is a subreaper gets back a grandchild whose
+// parent has ended, and reaps it here too.
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +51,17 @@ inline pid_t Launch(const std::filesystem::path& exe, const std::vector<std::str
 struct EndedProcess {
   pid_t pid;
   std::string comm;  // the executable's name, at most 15 characters
-  int status;
+  int status;        // as waitpid reports it
 };
 
-// Waits for children and adopted orphans until none is left or the time is
-// up, and reports each with the name it ran under.
-inline std::vector<EndedProcess> ReapAll(int seconds) {
+// Waits for children and adopted orphans until `count` have ended, none is
+// left, or `seconds` passed without one ending; reports each with the name it
+// ran under. A test that keeps a child of its own running (a simulator) gives
+// the number it expects.
+inline std::vector<EndedProcess> ReapAll(int seconds,
+                                         std::size_t count = std::numeric_limits<std::size_t>::max()) {
   std::vector<EndedProcess> out;
-  for (int i = 0; i < seconds * 20; ++i) {
+  for (int i = 0; i < seconds * 20 && out.size() < count; ++i) {
     siginfo_t info{};
     const int rc = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT);
     if (rc == 0 && info.si_pid != 0) {
@@ -69,6 +77,27 @@ inline std::vector<EndedProcess> ReapAll(int seconds) {
     usleep(50000);
   }
   return out;
+}
+
+// Waits up to `seconds` for the child `pid`; its wait status, or nothing
+// while it still runs.
+inline std::optional<int> WaitForExit(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0) return std::nullopt;  // not (or no longer) our child
+    ::usleep(50000);
+  }
+  return std::nullopt;
+}
+
+// Ends the child `pid` with `signal` and reaps it.
+inline void EndProcess(pid_t pid, int signal = SIGKILL) {
+  if (pid <= 0) return;
+  ::kill(pid, signal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
 }
 
 }  // namespace testing_support

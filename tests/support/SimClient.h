@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
 
 extern char** environ;
@@ -200,9 +201,7 @@ class SimProcess : public SimClient {
   }
   void Stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    EndProcess(pid_, SIGTERM);
     pid_ = 0;
   }
 

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "core/LauncherProtocol.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Pixels.h"
 #include "ui/CLhsButton.h"
 #include "ui/CTouchButton.h"
 #include "ui/ColorMatrix.h"
@@ -12,9 +14,9 @@
 
 using namespace ui;
 using platform::Rect;
-using testsupport::Pixel;
-using testsupport::PumpFor;
-using testsupport::PumpUntil;
+using testing_support::Pixel;
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
 
 namespace {
 
@@ -43,7 +45,7 @@ class Parent : public platform::Window {
       ++commands[platform::LoWord(w)];
       return 0;
     });
-    Messages().On(WM_LHS_BUTTON_CLICKED, [this](platform::WPARAM, platform::LPARAM) {
+    Messages().On(protocol::WM_LHS_BUTTON_CLICKED, [this](platform::WPARAM, platform::LPARAM) {
       ++lhsClicks;
       return 0;
     });

@@ -3,12 +3,13 @@
 
 #include "platform/UiThread.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/XInput.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CMenbanDlg.h"
 
 using namespace ui;
-using testsupport::PumpFor;
-using testsupport::PumpUntil;
+using testing_support::PumpFor;
+using testing_support::PumpUntil;
 
 namespace {
 
@@ -136,9 +137,9 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     PumpFor(300);  // let the window manager place it
     before = b.GetWindowRect();
     const std::string x = std::to_string(before.left + 20), y = std::to_string(before.top + 50);
-    testsupport::RunXdotool({"mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
-                             "--sync", std::to_string(before.left + 80), std::to_string(before.top + 90),
-                             "sleep", "0.3", "mouseup", "1"});
+    testing_support::RunXdotool({"mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                                 "mousemove", "--sync", std::to_string(before.left + 80),
+                                 std::to_string(before.top + 90), "sleep", "0.3", "mouseup", "1"});
     PumpUntil([&] { return b.GetWindowRect().left != before.left; }, 2000);
     afterDrag = b.GetWindowRect();
     // A press on the OK button and a move never drag the box, and a release
@@ -146,16 +147,16 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     const platform::Rect ok = b.OkButton().GetRect();
     const std::string okX = std::to_string(afterDrag.left + ok.left + 10);
     const std::string okY = std::to_string(afterDrag.top + ok.top + 10);
-    testsupport::RunXdotool({"mousemove", okX, okY});
+    testing_support::RunXdotool({"mousemove", okX, okY});
     PumpUntil([&] { return b.OkButton().IsHover(); }, 1000);
     hoverFace = b.OkButton().CurrentFace();
-    testsupport::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                             "mousemove", "--sync", std::to_string(afterDrag.left + 200),
-                             std::to_string(afterDrag.top + 150), "sleep", "0.3", "mouseup", "1"});
+    testing_support::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                                 "mousemove", "--sync", std::to_string(afterDrag.left + 200),
+                                 std::to_string(afterDrag.top + 150), "sleep", "0.3", "mouseup", "1"});
     PumpFor(300);
     afterButton = b.GetWindowRect();
     stillOpen = b.IsWindowVisible();
-    testsupport::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "click", "1"});
+    testing_support::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "click", "1"});
   });
   box.KillTimer(99);
   EXPECT_EQ(afterDrag.left - before.left, 60);

@@ -9,6 +9,7 @@
 
 #include "platform/ColorKeyShape.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Pixels.h"
 #include "ui/CGdiPlusBitmapResource.h"
 #include "ui/CMyMemDC.h"
 #include "ui/ColorMatrix.h"
@@ -16,7 +17,7 @@
 #include "ui/LoadPngImage.h"
 
 using namespace ui;
-using testsupport::Pixel;
+using testing_support::Pixel;
 
 namespace {
 

@@ -21,26 +21,6 @@ using update_testing::Env;
 
 namespace {
 
-// Collects ended children and adopted orphans until `count` have ended. The
-// simulator stays a child of this process throughout, so waiting until no
-// child is left would never finish.
-std::vector<EndedProcess> ReapProcesses(size_t count, int seconds) {
-  std::vector<EndedProcess> out;
-  for (int i = 0; i < seconds * 20 && out.size() < count; ++i) {
-    siginfo_t info{};
-    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
-      EndedProcess p{info.si_pid, {}, 0};
-      std::ifstream comm("/proc/" + std::to_string(info.si_pid) + "/comm");
-      std::getline(comm, p.comm);
-      waitpid(info.si_pid, &p.status, 0);
-      out.push_back(p);
-      continue;
-    }
-    usleep(50000);
-  }
-  return out;
-}
-
 bool ExitedWith(const EndedProcess& p, int code) {
   return WIFEXITED(p.status) && WEXITSTATUS(p.status) == code;
 }
@@ -60,7 +40,9 @@ TEST(SelfUpdateChain, DownloadsHandsOverReplacesAndRollsBackABuildThatEndsEarly)
   const fs::path backup = installed.string() + ".previous";
 
   const pid_t probe = testing_support::Launch(testing_support::BuildPath("tests/update_probe"), {});
-  const auto ended = ReapProcesses(3, 60);
+  // The simulator stays a child of this process throughout: wait for the
+  // three, not for no child being left.
+  const auto ended = testing_support::ReapAll(60, 3);
 
   // The probe, the downloaded build and the installed copy (normal mode,
   // which without a display ends with code 1, before any login window). Each starts the next just

@@ -8,31 +8,35 @@
 #include <memory>
 
 #include "browser/tests/BrowserTestSupport.h"
+#include "core/LauncherProtocol.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/SimClient.h"
+#include "tests/support/XInput.h"
 
 namespace {
 
 using namespace browser_test;
 using platform::Rect;
 using vipchat::CVipChatDlg;
-using vipchat::VipAgentName;
 
-// Stands in for the main window: keeps what the bridge tells it.
+// Stands in for the main window: keeps what the bridge tells it, reading the
+// name from the chat window as the owner does.
 class MainWindowProbe : public platform::Window {
  public:
   MainWindowProbe() {
-    Messages().On(vipchat::WM_VIP_AGENT_NAME, [this](platform::WPARAM w, platform::LPARAM l) {
-      names.emplace_back(reinterpret_cast<const char*>(w));
-      nameWasPrivateCopy = reinterpret_cast<const char*>(w) != VipAgentName().c_str() && l == 0;
+    Messages().On(protocol::WM_VIP_AGENT_JOINED, [this](platform::WPARAM w, platform::LPARAM l) {
+      names.push_back(chat ? chat->AgentName() : "");
+      if (w != 0 || l != 0) ++messagesWithPayload;
       return 0;
     });
-    Messages().On(vipchat::WM_VIP_NEW_MESSAGE, [this](platform::WPARAM w, platform::LPARAM l) {
+    Messages().On(protocol::WM_VIP_NEW_MESSAGE, [this](platform::WPARAM w, platform::LPARAM l) {
       if (w == 0 && l == 0) ++newMessages;
       return 0;
     });
   }
+  const CVipChatDlg* chat = nullptr;
   std::vector<std::string> names;
-  bool nameWasPrivateCopy = false;
+  int messagesWithPayload = 0;
   int newMessages = 0;
 };
 
@@ -66,18 +70,9 @@ platform::CairoSurfacePtr Paint(CVipChatDlg& chat) {
   return s;
 }
 
-std::uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                y * cairo_image_surface_get_stride(s))[x];
-}
-
-// Runs xdotool with `args` while the main loop keeps running.
-void Xdotool(const std::string& args) {
-  GSubprocess* proc =
-      g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, nullptr, "sh", "-c", ("xdotool " + args).c_str(), nullptr);
-  ASSERT_NE(proc, nullptr);
-  SpinUntil([&] { return g_subprocess_get_identifier(proc) == nullptr; }, 10000);
-  g_object_unref(proc);
+// Real keys and pointer moves, then a moment for the window to handle them.
+void Xdotool(const std::vector<std::string>& args) {
+  ASSERT_TRUE(testing_support::RunXdotool(args));
   SpinFor(300);
 }
 
@@ -85,8 +80,6 @@ class VipChatTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { sim = std::make_unique<testing_support::SimProcess>(); }
   static void TearDownTestSuite() { sim.reset(); }
-  void SetUp() override { VipAgentName().clear(); }
-
   // The chat page; the agent joins `delayMs` after the page has loaded.
   static std::string ChatUrl(int delayMs) {
     return sim->baseUrl() + "/vip/chat.html?server_id=3&delay=" + std::to_string(delayMs);
@@ -104,6 +97,7 @@ std::unique_ptr<testing_support::SimProcess> VipChatTest::sim;
 
 TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
   CVipChatDlg chat(&main, &anchor);
+  main.chat = &chat;
   // As the address service sends it, with escaped slashes.
   std::string escaped = ChatUrl(400);
   for (std::size_t at = 0; (at = escaped.find('/', at)) != std::string::npos; at += 2)
@@ -124,9 +118,9 @@ TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
 
   ASSERT_TRUE(SpinUntil([&] { return !main.names.empty() && main.newMessages > 0; }));
   EXPECT_EQ(main.names, std::vector<std::string>{"小月"});
-  EXPECT_TRUE(main.nameWasPrivateCopy);
-  EXPECT_EQ(VipAgentName(), "小月");
-  EXPECT_EQ(CVipChatDlg::TitleText(), "VIP专员-小月正在和您通话");
+  EXPECT_EQ(main.messagesWithPayload, 0);
+  EXPECT_EQ(chat.AgentName(), "小月");
+  EXPECT_EQ(chat.TitleText(), "VIP专员-小月正在和您通话");
 
   // The name shows in the title strip and nowhere else.
   const platform::CairoSurfacePtr after = Paint(chat);
@@ -134,10 +128,11 @@ TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
   int light = 0;
   for (int y = 0; y < CVipChatDlg::kHeight; ++y) {
     for (int x = 0; x < CVipChatDlg::kWidth; ++x) {
-      if (PixelAt(before.get(), x, y) == PixelAt(after.get(), x, y)) continue;
+      if (testing_support::Pixel(before.get(), x, y) == testing_support::Pixel(after.get(), x, y)) continue;
       ++changed;
       ASSERT_TRUE(CVipChatDlg::kTitleRect.Contains(x, y)) << x << "," << y;
-      if (((PixelAt(after.get(), x, y) >> 16) & 0xFF) > 160) ++light;  // the strip itself is dark
+      if (((testing_support::Pixel(after.get(), x, y) >> 16) & 0xFF) > 160)
+        ++light;  // the strip itself is dark
     }
   }
   EXPECT_GT(changed, 100);
@@ -165,6 +160,7 @@ TEST_F(VipChatTest, WithoutAnAddressNothingLoads) {
 
 TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
   CVipChatDlg chat(&main, &anchor);
+  main.chat = &chat;
   chat.pageAddress = ChatUrl(9999999);  // the agent never joins by itself
   ASSERT_TRUE(chat.Create());
   ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
@@ -182,7 +178,7 @@ TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
   Eval(page, "window.external.getGsName('甲', '乙'); 1");
   ASSERT_TRUE(SpinUntil([&] { return !main.names.empty(); }));
   EXPECT_EQ(main.names, std::vector<std::string>{"乙"});
-  EXPECT_EQ(VipAgentName(), "乙");
+  EXPECT_EQ(chat.AgentName(), "乙");
 
   Eval(page, "window.external.getNewMsg(); window.external.getNewMsg('ignored'); 1");
   ASSERT_TRUE(SpinUntil([&] { return main.newMessages == 2; }));
@@ -202,7 +198,7 @@ TEST_F(VipChatTest, WithoutAMainWindowTheNameIsStillKept) {
   CVipChatDlg chat(nullptr, nullptr);
   chat.pageAddress = ChatUrl(100);
   ASSERT_TRUE(chat.Create());
-  EXPECT_TRUE(SpinUntil([&] { return VipAgentName() == "小月"; }));
+  EXPECT_TRUE(SpinUntil([&] { return chat.AgentName() == "小月"; }));
 }
 
 TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
@@ -228,11 +224,11 @@ TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
   ASSERT_TRUE(
       SpinUntil([&] { return chat.IsActive() && Eval(page, "document.activeElement.id") == "text"; }, 5000))
       << chat.IsActive() << " " << Eval(page, "document.activeElement.id");
-  Xdotool("type --delay 30 'hello vip'");
+  Xdotool({"type", "--delay", "30", "hello vip"});
   EXPECT_TRUE(
       SpinUntil([&] { return Eval(page, "document.getElementById('text').value") == "hello vip"; }, 5000))
       << Eval(page, "document.getElementById('text').value");
-  Xdotool("key Return");
+  Xdotool({"key", "Return"});
   EXPECT_TRUE(SpinUntil(
       [&] {
         return Eval(page, "document.getElementById('log').textContent").find("hello vip") !=
@@ -240,12 +236,12 @@ TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
       },
       5000));
   EXPECT_EQ(Eval(page, "document.getElementById('text').value"), "");  // the form was sent
-  Xdotool("key Escape");
+  Xdotool({"key", "Escape"});
   EXPECT_TRUE(chat.IsWindowVisible());
 
   // A press on the title strip drags the window.
-  Xdotool(
-      "mousemove --sync 220 95 sleep 0.2 mousedown 1 sleep 0.2 mousemove --sync 270 145 sleep 0.3 mouseup 1");
+  Xdotool({"mousemove", "--sync", "220", "95", "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
+           "--sync", "270", "145", "sleep", "0.3", "mouseup", "1"});
   EXPECT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(170, 136, 440, 413); }, 5000))
       << ScreenRectOf(chat).left << "," << ScreenRectOf(chat).top;
 

@@ -1,5 +1,6 @@
 #pragma once
-// Collects the debug-output lines (log domain "mrln") while it lives.
+// Collects the debug-output lines (log domain "mrln") while it lives. Lines
+// may come from worker threads.
 #include <glib.h>
 
 #include <mutex>
@@ -18,6 +19,10 @@ class DebugLines {
   std::vector<std::string> Lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
   }
   bool Has(const std::string& part) const {
     for (const auto& line : Lines())

@@ -1,0 +1,111 @@
+#pragma once
+// Real input through the X server (XTEST, by xdotool) and finding other
+// processes' windows. xdotool runs as a child while the default main loop
+// keeps running, so this process's windows see every event as it comes.
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/MainLoop.h"
+
+namespace testing_support {
+
+// Runs xdotool with `args` (no shell); its standard output when it ended
+// successfully within `timeoutMs`, nothing otherwise.
+inline std::optional<std::string> XdotoolOutput(const std::vector<std::string>& args, int timeoutMs = 10000) {
+  std::vector<const char*> argv = {"xdotool"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  GSubprocess* proc = g_subprocess_newv(
+      argv.data(),
+      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+      nullptr);
+  if (!proc) return std::nullopt;
+  struct Result {
+    bool done = false;
+    bool ok = false;
+    std::string out;
+  } result;
+  g_subprocess_communicate_utf8_async(
+      proc, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* async, gpointer data) {
+        auto* r = static_cast<Result*>(data);
+        char* out = nullptr;
+        r->ok = g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), async, &out, nullptr, nullptr);
+        if (out) r->out = out;
+        g_free(out);
+        r->done = true;
+      },
+      &result);
+  if (!PumpUntil([&] { return result.done; }, timeoutMs)) {
+    g_subprocess_force_exit(proc);
+    PumpUntil([&] { return result.done; }, 5000);  // the callback holds `result`
+  }
+  const bool succeeded =
+      result.ok && g_subprocess_get_if_exited(proc) && g_subprocess_get_exit_status(proc) == 0;
+  g_object_unref(proc);
+  if (!succeeded) return std::nullopt;
+  return result.out;
+}
+
+// Runs xdotool with `args`; true when it ended successfully in time.
+inline bool RunXdotool(const std::vector<std::string>& args, int timeoutMs = 10000) {
+  return XdotoolOutput(args, timeoutMs).has_value();
+}
+
+// A real click at a screen point: `count` clicks of `button`, then a moment
+// for the events to be handled. No "--sync": it waits for a motion that never
+// comes when the pointer is there already.
+inline bool XClick(int screenX, int screenY, int button = 1, int count = 1) {
+  const bool ok =
+      RunXdotool({"mousemove", std::to_string(screenX), std::to_string(screenY), "sleep", "0.2", "click",
+                  "--repeat", std::to_string(count), "--delay", "80", std::to_string(button)});
+  PumpFor(300);
+  return ok;
+}
+
+// A visible top-level window of any process, as the X server has it.
+struct XWindowGeometry {
+  std::string id;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The first visible window an xdotool search finds (`search` as for
+// "xdotool search --onlyvisible", e.g. {"--pid", "123"} or {"--name", "T"}),
+// once it has a size; nothing when none shows within `timeoutMs`.
+inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>& search,
+                                                  int timeoutMs = 30000) {
+  std::vector<std::string> args = {"search", "--onlyvisible"};
+  args.insert(args.end(), search.begin(), search.end());
+  std::optional<XWindowGeometry> found;
+  PumpUntil(
+      [&] {
+        const auto ids = XdotoolOutput(args);
+        if (!ids || ids->empty()) {
+          PumpFor(50);  // not yet: look again in a moment
+          return false;
+        }
+        XWindowGeometry g;
+        g.id = ids->substr(0, ids->find('\n'));
+        const auto shell = XdotoolOutput({"getwindowgeometry", "--shell", g.id});
+        if (!shell) return false;
+        auto value = [&](const std::string& key) {
+          const auto at = shell->find("\n" + key + "=");
+          return at == std::string::npos ? 0 : std::atoi(shell->c_str() + at + key.size() + 2);
+        };
+        g.x = value("X");
+        g.y = value("Y");
+        g.width = value("WIDTH");
+        g.height = value("HEIGHT");
+        if (g.width <= 1) return false;
+        found = g;
+        return true;
+      },
+      timeoutMs);
+  return found;
+}
+
+}  // namespace testing_support
