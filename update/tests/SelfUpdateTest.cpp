@@ -45,8 +45,9 @@ TEST(SelfUpdateChain, DownloadsHandsOverReplacesAndRollsBackABuildThatEndsEarly)
   const auto ended = testing_support::ReapAll(60, 3);
 
   // The probe, the downloaded build and the installed copy (normal mode,
-  // which without a display ends with code 1, before any login window). Each starts the next just
-  // before it ends, so the order in which they are reaped is left open.
+  // which without a display ends with code 1, before any login window).
+  // Each starts the next just before it ends, so the order in which they are
+  // reaped is left open.
   ASSERT_EQ(ended.size(), 3u);
   const EndedProcess* probeEnd = nullptr;
   const EndedProcess* downloadedEnd = nullptr;
@@ -89,7 +90,7 @@ TEST(SelfUpdateChain, DownloadsHandsOverReplacesAndRollsBackABuildThatEndsEarly)
   // The next start: the new build ended before its login window, so the old
   // one is put back and runs in its place.
   const pid_t next = testing_support::Launch(installed, {});
-  const auto nextEnd = ReapProcesses(1, 30);
+  const auto nextEnd = testing_support::ReapAll(30, 1);
   ASSERT_EQ(nextEnd.size(), 1u);
   EXPECT_EQ(nextEnd[0].pid, next);
   EXPECT_TRUE(ExitedWith(nextEnd[0], 7)) << "the old build ran: " << nextEnd[0].status;
