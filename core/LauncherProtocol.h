@@ -56,10 +56,9 @@ inline constexpr std::array<unsigned, 2> kFromOtherPrograms{WM_PEER_REGISTER, WM
 inline constexpr unsigned ID_HAND_OVER_CHECK = 10001;
 // The cache cleaner's worker to the main window (a blocking send): done.
 inline constexpr unsigned ID_CACHE_CLEANED = 10002;
-// The main window's tray menu and its F5 key.
+// The main window's tray menu.
 inline constexpr unsigned ID_TRAY_TOGGLE = 32775;
 inline constexpr unsigned ID_TRAY_CLEARCACHE = 32776;
 inline constexpr unsigned ID_TRAY_QUIT = 32777;
-inline constexpr unsigned ID_ACCEL_F5 = 32778;
 
 }  // namespace protocol

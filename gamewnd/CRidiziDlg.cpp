@@ -1,17 +1,11 @@
 #include "gamewnd/CRidiziDlg.h"
 
-#include "core/Process.h"
-#include "core/Settings.h"
+#include "core/LauncherProtocol.h"
 #include "core/StringTable.h"
-#include "gamewnd/CacheCleaner.h"
 #include "gamewnd/LoginHandOver.h"
 #include "gamewnd/ServiceAddress.h"
-#include "hotkey/CHotKeyTable.h"
-#include "platform/InputFocus.h"
 #include "platform/Screen.h"
-#include "platform/UiThread.h"
 #include "platform/WindowMessages.h"
-#include "ui/CCustomMessageBox.h"
 #include "ui/LoadPngImage.h"
 
 namespace gamewnd {
@@ -23,46 +17,41 @@ using platform::Rect;
 using platform::WPARAM;
 using namespace protocol;
 
-struct ChromeSpec {
-  unsigned id;
-  unsigned normal, hover, pressed;
-  const char* toolTip;
-};
-
-// Images and tooltips of the chrome buttons; normal and pressed look alike.
-constexpr ChromeSpec kChrome[] = {
-    {IDC_CLOSE, 207, 208, 227, nullptr},
-    {IDC_MAXIMIZE, 220, 213, 228, nullptr},
-    {IDC_RESTORE, 221, 217, 229, nullptr},
-    {IDC_MINIMIZE, 209, 210, 230, nullptr},
-    {IDC_SERVER, 211, 212, 231, "选择新的服务器"},
-    {IDC_BOSSKEY, 223, 215, 233, "老板键（快捷键F10）"},
-    {IDC_FULLSCREEN, 224, 214, 234, "全屏/取消全屏（快捷键F11）"},
-    {IDC_REFRESH, 226, 219, 236, "刷新"},
-    {IDC_CLEARCACHE, 252, 253, 261, "清除缓存"},
-};
-
-struct PlaceSpec {
-  unsigned id;
-  int fromRight;  // x = client width - fromRight
-  int width, height;
-};
-
-constexpr PlaceSpec kLayout[] = {
-    {IDC_CLOSE, 28, 28, 26},       {IDC_MAXIMIZE, 57, 28, 26},    {IDC_RESTORE, 57, 28, 26},
-    {IDC_MINIMIZE, 86, 28, 26},    {IDC_FULLSCREEN, 161, 59, 24}, {IDC_BOSSKEY, 263, 97, 24},
-    {IDC_CLEARCACHE, 346, 78, 24}, {IDC_REFRESH, 429, 78, 24},    {IDC_SERVER, 493, 59, 24},
-};
 constexpr int kChromeTop = 3;
 constexpr int kNoticeFromRight = 702;
 constexpr int kNoticeWidth = 180;
 constexpr int kNoticeHeight = 24;
 
-// The nine buttons that full screen hides and brings back.
-constexpr unsigned kChromeButtons[] = {IDC_CLOSE,   IDC_MAXIMIZE,   IDC_RESTORE, IDC_MINIMIZE,  IDC_SERVER,
-                                       IDC_BOSSKEY, IDC_FULLSCREEN, IDC_REFRESH, IDC_CLEARCACHE};
-
 }  // namespace
+
+struct CRidiziDlg::ChromeButton {
+  unsigned id;
+  unsigned normal, hover, pressed;  // PNG resources; normal and pressed look alike
+  const char* toolTip;              // null: none
+  int fromRight;                    // x = client width - fromRight, y = kChromeTop
+  int width, height;
+  void (*onClick)(CRidiziDlg&);
+};
+
+// The title strip's buttons, right to left. Full screen hides them all;
+// maximize and restore take turns in one place.
+const CRidiziDlg::ChromeButton CRidiziDlg::kChromeButtons[kChromeButtonCount] = {
+    {IDC_CLOSE, 207, 208, 227, nullptr, 28, 28, 26, [](CRidiziDlg& d) { d.QuitPrompt(true); }},
+    {IDC_MAXIMIZE, 220, 213, 228, nullptr, 57, 28, 26, [](CRidiziDlg& d) { d.OnMaximize(); }},
+    {IDC_RESTORE, 221, 217, 229, nullptr, 57, 28, 26, [](CRidiziDlg& d) { d.OnRestore(); }},
+    {IDC_MINIMIZE, 209, 210, 230, nullptr, 86, 28, 26, [](CRidiziDlg& d) { d.OnMinimize(); }},
+    {IDC_FULLSCREEN, 224, 214, 234, "全屏/取消全屏（快捷键F11）", 161, 59, 24,
+     [](CRidiziDlg& d) { d.FullScreenOnFromButton(); }},
+    {IDC_BOSSKEY, 223, 215, 233, "老板键（快捷键F10）", 263, 97, 24,
+     [](CRidiziDlg& d) { d.BossKeyButton(); }},
+    {IDC_CLEARCACHE, 252, 253, 261, "清除缓存", 346, 78, 24, [](CRidiziDlg& d) { d.ClearCache(); }},
+    {IDC_REFRESH, 226, 219, 236, "刷新", 429, 78, 24,
+     [](CRidiziDlg& d) {
+       d.HideVipChat();
+       d.Refresh();
+     }},
+    {IDC_SERVER, 211, 212, 231, "选择新的服务器", 493, 59, 24, [](CRidiziDlg& d) { d.ChooseServer(); }},
+};
 
 CRidiziDlg::CRidiziDlg(LoginRunner login, VipChatFactory vipChat)
     : login_(login ? std::move(login) : LoginRunner(RunLoginWindow)),
@@ -84,30 +73,8 @@ CRidiziDlg::~CRidiziDlg() {
 }
 
 ui::CTouchButton* CRidiziDlg::Button(unsigned id) {
-  switch (id) {
-    case IDC_CLOSE:
-      return &closeButton_;
-    case IDC_MAXIMIZE:
-      return &maximizeButton_;
-    case IDC_RESTORE:
-      return &restoreButton_;
-    case IDC_SPARE_A:
-      return &spareButtonA_;
-    case IDC_MINIMIZE:
-      return &minimizeButton_;
-    case IDC_SERVER:
-      return &serverButton_;
-    case IDC_BOSSKEY:
-      return &bossKeyButton_;
-    case IDC_FULLSCREEN:
-      return &fullScreenButton_;
-    case IDC_SPARE_B:
-      return &spareButtonB_;
-    case IDC_REFRESH:
-      return &refreshButton_;
-    case IDC_CLEARCACHE:
-      return &clearCacheButton_;
-  }
+  for (std::size_t i = 0; i < kChromeButtonCount; ++i)
+    if (kChromeButtons[i].id == id) return &chromeButtons_[i];
   return nullptr;
 }
 
@@ -125,14 +92,8 @@ void CRidiziDlg::BindMessages() {
     OnTitleButtonDown(point);
     return 0;
   });
-  command(IDC_MAXIMIZE, [this] { OnMaximize(); });
-  command(IDC_RESTORE, [this] { OnRestore(); });
-  command(IDC_MINIMIZE, [this] { OnMinimize(); });
-  command(IDC_FULLSCREEN, [this] { FullScreenOnFromButton(); });
-  command(IDC_BOSSKEY, [this] { BossKeyButton(); });
-  command(IDC_CLEARCACHE, [this] { ClearCache(); });
-  command(IDC_SERVER, [this] { ChooseServer(); });
-  command(IDC_CLOSE, [this] { QuitPrompt(true); });
+  for (const ChromeButton& button : kChromeButtons)
+    command(button.id, [this, &button] { button.onClick(*this); });
   m.On(platform::WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return OnSysCommand(w, l); });
   m.On(platform::WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
     OnTimer(static_cast<unsigned>(id));
@@ -163,11 +124,6 @@ void CRidiziDlg::BindMessages() {
   command(ID_TRAY_QUIT, [this] { QuitPrompt(true); });
   command(ID_TRAY_CLEARCACHE, [this] { ClearCache(); });
   command(ID_TRAY_TOGGLE, [this] { ToggleVisible(); });
-  command(ID_ACCEL_F5, [] {});
-  command(IDC_REFRESH, [this] {
-    HideVipChat();
-    gameView_.Refresh();
-  });
   command(ID_CACHE_CLEANED, [this] { OnCacheCleaned(); });
   m.On(WM_PEER_REGISTER, [this](WPARAM peer, LPARAM) -> LRESULT {
     peerWindow_ = static_cast<unsigned long>(peer);
@@ -215,12 +171,7 @@ bool CRidiziDlg::OnInitDialog() {
 
   CenterWindow();
   restoredOrigin_ = {GetWindowRect().left, GetWindowRect().top};
-  SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
-  maximized_ = true;
-  FitToWorkArea();
-  LayoutChrome(platform::GetWorkArea().Width());
-  ShowMaximizeButton(false);
-  Invalidate();
+  SetZoomedLayout(true);
   gameView_.SetFocus();
 
   mask_ = std::make_unique<ui::CMenbanDlg>(this);
@@ -260,22 +211,20 @@ void CRidiziDlg::StartServiceAddressWorker() {
 }
 
 void CRidiziDlg::SetUpChrome() {
-  for (unsigned id : {IDC_MAXIMIZE, IDC_RESTORE, IDC_CLOSE, IDC_MINIMIZE, IDC_SERVER, IDC_SPARE_A,
-                      IDC_BOSSKEY, IDC_FULLSCREEN, IDC_SPARE_B, IDC_REFRESH, IDC_CLEARCACHE}) {
-    Button(id)->Create(this, id, true);
+  for (std::size_t i = 0; i < kChromeButtonCount; ++i) {
+    const ChromeButton& spec = kChromeButtons[i];
+    ui::CTouchButton& button = chromeButtons_[i];
+    button.Create(this, spec.id, true);
+    button.SetImages(spec.normal, spec.hover, spec.pressed);
+    if (spec.toolTip) button.SetToolTipText(spec.toolTip, true);
   }
-  for (const auto& spec : kChrome) {
-    auto* button = Button(spec.id);
-    button->SetImages(spec.normal, spec.hover, spec.pressed);
-    if (spec.toolTip) button->SetToolTipText(spec.toolTip, true);
-  }
-  spareButtonA_.ShowWindow(false);
-  spareButtonB_.ShowWindow(false);
 }
 
 void CRidiziDlg::LayoutChrome(int width) {
-  for (const auto& place : kLayout)
-    Button(place.id)->SetWindowPos(width - place.fromRight, kChromeTop, place.width, place.height);
+  for (std::size_t i = 0; i < kChromeButtonCount; ++i) {
+    const ChromeButton& spec = kChromeButtons[i];
+    chromeButtons_[i].SetWindowPos(width - spec.fromRight, kChromeTop, spec.width, spec.height);
+  }
   if (noticeButton_.HasWidget())
     noticeButton_.SetWindowPos(width - kNoticeFromRight, kChromeTop, kNoticeWidth, kNoticeHeight);
 }
@@ -289,12 +238,12 @@ void CRidiziDlg::FitToWorkArea() {
 }
 
 void CRidiziDlg::ShowMaximizeButton(bool maximizeVisible) {
-  maximizeButton_.ShowWindow(maximizeVisible);
-  restoreButton_.ShowWindow(!maximizeVisible);
+  Button(IDC_MAXIMIZE)->ShowWindow(maximizeVisible);
+  Button(IDC_RESTORE)->ShowWindow(!maximizeVisible);
 }
 
 void CRidiziDlg::ShowChromeButtons(bool show) {
-  for (unsigned id : kChromeButtons) Button(id)->ShowWindow(show);
+  for (ui::CTouchButton& button : chromeButtons_) button.ShowWindow(show);
 }
 
 void CRidiziDlg::HideVipChat() {
@@ -336,7 +285,8 @@ bool CRidiziDlg::OnUnhandledKey(const GdkEventKey& event) {
       // Meant for the game page; never a dialog command here.
       return true;
     case GDK_KEY_F5:
-      WindowProc(platform::WM_COMMAND, platform::MakeWParam(ID_ACCEL_F5, 0), 0);
+      // Refreshing is the F5 hotkey's, only while the launcher is active; a
+      // key the page left alone must not reload it either.
       return true;
   }
   return false;
@@ -353,28 +303,32 @@ void CRidiziDlg::RememberRestoredPlace() {
   }
 }
 
+void CRidiziDlg::SetZoomedLayout(bool maximized) {
+  maximized_ = maximized;
+  if (maximized) {
+    SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
+    FitToWorkArea();
+  } else {
+    RestoreToRestoredSize();
+    gameView_.MoveWindow(Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight});
+  }
+  LayoutChrome(maximized ? platform::GetWorkArea().Width() : kRestoredWidth);
+  ShowMaximizeButton(!maximized);
+  Invalidate();
+}
+
 void CRidiziDlg::OnMaximize() {
   RememberRestoredPlace();
-  SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
   minimizedByButton_ = 0;
-  maximized_ = true;
-  LayoutChrome(platform::GetWorkArea().Width());
-  ShowMaximizeButton(false);
-  FitToWorkArea();
+  SetZoomedLayout(true);
   if (GetWidget()) gtk_widget_grab_focus(GetWidget());
-  Invalidate();
   HideVipChat();
 }
 
 void CRidiziDlg::OnRestore() {
   minimizedByButton_ = 0;
-  maximized_ = false;
-  RestoreToRestoredSize();
-  LayoutChrome(kRestoredWidth);
+  SetZoomedLayout(false);
   HideVipChat();
-  gameView_.MoveWindow(Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight});
-  ShowMaximizeButton(true);
-  InvalidateRect(Rect{0, 0, kRestoredWidth, kRestoredHeight});
 }
 
 void CRidiziDlg::RestoreToRestoredSize() {
@@ -394,23 +348,9 @@ void CRidiziDlg::OnMinimize() {
 
 void CRidiziDlg::OnTitleDoubleClick() {
   gameView_.SetFocus();
-  if (IsZoomed()) {
-    maximized_ = false;
-    RestoreToRestoredSize();
-    LayoutChrome(kRestoredWidth);
-    gameView_.MoveWindow(Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight});
-    ShowMaximizeButton(true);
-    InvalidateRect(Rect{0, 0, kRestoredWidth, kRestoredHeight});
-  } else {
-    RememberRestoredPlace();
-    SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
-    maximized_ = true;
-    Invalidate();
-    FitToWorkArea();
-    LayoutChrome(platform::GetWorkArea().Width());
-    ShowMaximizeButton(false);
-    Invalidate();
-  }
+  const bool maximize = !IsZoomed();
+  if (maximize) RememberRestoredPlace();
+  SetZoomedLayout(maximize);
 }
 
 void CRidiziDlg::OnTitleButtonDown(LPARAM point) {

@@ -6,13 +6,14 @@
 // background. Everything afterwards is driven by messages: chrome buttons,
 // tray, hotkeys, timers, the worker, the VIP chat bridge and the cleaner.
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "browser/CMyHtmlView.h"
-#include "core/LauncherProtocol.h"
 #include "gamewnd/VipChatLink.h"
 #include "platform/Dialog.h"
 #include "platform/GlobalHotKeys.h"
@@ -25,7 +26,7 @@
 
 namespace gamewnd {
 
-// Controls.
+// Controls: the chrome buttons of the title strip and the game page.
 inline constexpr unsigned IDC_CLOSE = 1001;
 inline constexpr unsigned IDC_RESTORE = 1004;
 inline constexpr unsigned IDC_MINIMIZE = 1005;
@@ -33,8 +34,6 @@ inline constexpr unsigned IDC_FULLSCREEN = 1006;
 inline constexpr unsigned IDC_BOSSKEY = 1007;
 inline constexpr unsigned IDC_SERVER = 1009;
 inline constexpr unsigned IDC_MAXIMIZE = 1010;
-inline constexpr unsigned IDC_SPARE_B = 1013;
-inline constexpr unsigned IDC_SPARE_A = 1019;
 inline constexpr unsigned IDC_REFRESH = 1023;
 inline constexpr unsigned IDC_CLEARCACHE = 1032;
 inline constexpr unsigned IDC_GAMEVIEW = 10000;
@@ -74,6 +73,7 @@ class CRidiziDlg : public platform::Dialog {
   int FlashCountdown() const { return flashCountdown_; }
   unsigned long PeerWindow() const { return peerWindow_; }
   bool IsTrayIconAdded() const { return trayIconAdded_; }
+  // The chrome button with this id; null for any other id.
   ui::CTouchButton* Button(unsigned id);
   ui::CLhsButton& NoticeButton() { return noticeButton_; }
   browser::CMyHtmlView& GameView() { return gameView_; }
@@ -95,6 +95,11 @@ class CRidiziDlg : public platform::Dialog {
   struct ServiceAddressBox {
     std::string address;
   };
+  // One chrome button: id, images, tooltip, place and what a click does
+  // (defined with the table in the .cpp file).
+  struct ChromeButton;
+  static constexpr std::size_t kChromeButtonCount = 9;
+  static const ChromeButton kChromeButtons[kChromeButtonCount];
 
   void BindMessages();
   void SetUpChrome();
@@ -104,6 +109,9 @@ class CRidiziDlg : public platform::Dialog {
   void ShowChromeButtons(bool show);
   void HideVipChat();
 
+  // Maximized (fitted to the work area) or restored (1000 x 700) layout: the
+  // window manager's state, the game page, the chrome and the buttons.
+  void SetZoomedLayout(bool maximized);
   void OnMaximize();
   void OnRestore();
   void RestoreToRestoredSize();
@@ -145,8 +153,7 @@ class CRidiziDlg : public platform::Dialog {
   VipChatFactory vipChatFactory_;
 
   browser::CMyHtmlView gameView_;
-  ui::CTouchButton closeButton_, maximizeButton_, restoreButton_, spareButtonA_, minimizeButton_,
-      serverButton_, bossKeyButton_, fullScreenButton_, spareButtonB_, refreshButton_, clearCacheButton_;
+  std::array<ui::CTouchButton, kChromeButtonCount> chromeButtons_;  // as kChromeButtons
   bool fullScreen_ = false;
   bool maximized_ = false;
   platform::TrayIcon trayIcon_;

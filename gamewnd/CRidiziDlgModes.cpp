@@ -1,5 +1,6 @@
 // The main window's ways out of sight and back: tray icon and menu, the
 // prompts, boss key, full screen, refresh, cache cleaning and the hotkeys.
+#include "core/LauncherProtocol.h"
 #include "core/Process.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
@@ -8,7 +9,6 @@
 #include "hotkey/CHotKeyTable.h"
 #include "platform/InputFocus.h"
 #include "platform/Screen.h"
-#include "platform/UiThread.h"
 #include "platform/WindowMessages.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/LoadPngImage.h"
@@ -133,13 +133,8 @@ void CRidiziDlg::FullScreenOnFromButton() {
 void CRidiziDlg::FullScreenOff() {
   fullScreen_ = false;
   if (GetGtkWindow()) gtk_window_unfullscreen(GetGtkWindow());
-  SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
-  maximized_ = true;
-  FitToWorkArea();
-  LayoutChrome(platform::GetWorkArea().Width());
   ShowChromeButtons(true);
-  ShowMaximizeButton(false);
-  Invalidate();
+  SetZoomedLayout(true);
 }
 
 void CRidiziDlg::OnCancelCommand() {

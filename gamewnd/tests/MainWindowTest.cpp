@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/LauncherProtocol.h"
 #include "core/Settings.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
@@ -151,8 +152,12 @@ TEST_F(MainWindow, StartsFittedToTheWorkAreaWithItsChromeInPlace) {
     EXPECT_TRUE(dlg->Button(p.id)->IsWindowVisible()) << p.id;
   }
   EXPECT_FALSE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
-  EXPECT_FALSE(dlg->Button(IDC_SPARE_A)->IsWindowVisible());
-  EXPECT_FALSE(dlg->Button(IDC_SPARE_B)->IsWindowVisible());
+  // Nothing else shows in the window: those eight and the game page.
+  GList* children = gtk_container_get_children(GTK_CONTAINER(dlg->GetClientLayout()));
+  int shown = 0;
+  for (GList* it = children; it; it = it->next) shown += gtk_widget_get_visible(GTK_WIDGET(it->data)) ? 1 : 0;
+  g_list_free(children);
+  EXPECT_EQ(shown, 9);
   ASSERT_TRUE(PumpUntil([&] { return Allocation(dlg->GameView().GetWidget()) == Rect{0, 30, 1280, 768}; }));
   EXPECT_TRUE(dlg->Tray().IsAdded());
 
