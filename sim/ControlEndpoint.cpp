@@ -60,6 +60,7 @@ Response Error(const std::string& text) {
 Response ControlEndpoint::Serve(const Request& request) {
   const std::string what = request.path.substr(std::string("/__control/").size());
   if (what == "faults" && request.method == "GET") return Response::Json(faults_.Describe());
+  if (what == "tls" && request.method == "GET") return Response::Text(settings_.tlsBaseUrl);
   if (what == "log" && request.method == "GET") {
     std::string text;
     for (const auto& line : log_.lines()) text += line + "\n";

@@ -13,6 +13,7 @@ namespace sim {
 // What every endpoint may need to know about the running simulator.
 struct SimSettings {
   std::string baseUrl;          // "http://127.0.0.1:<port>", no trailing "/"
+  std::string tlsBaseUrl;       // "https://127.0.0.1:<port>" with --tls-cert; else empty
   std::string updateFile;       // a newer build to offer; empty: none
   std::string updateVersion;    // that build's version text
   std::string updateKey;        // Ed25519 private key (PEM file) that signs it as "<address>.sig"

@@ -17,6 +17,7 @@ struct Request {
   std::map<std::string, std::string> form;   // decoded POST body (urlencoded)
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  bool https = false;  // it came over the TLS listener
 
   std::string Header(std::string_view name) const;  // case-insensitive; "" if absent
   std::string Cookie(std::string_view name) const;

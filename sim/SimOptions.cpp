@@ -8,12 +8,14 @@ const char* SimUsage() {
   return "Usage: vex-platform-sim [--port N] [--request-log FILE]\n"
          "                        [--update-file PATH --update-version V]\n"
          "                        [--update-key PEM | --update-signature FILE]\n"
+         "                        [--tls-cert PEM --tls-key PEM]\n"
          "                        [--auto-login SERVER_ID] [--fault ENDPOINT=FAULT]...\n"
          "Serves the Vex platform on http://127.0.0.1:N (default 18790; 0 picks a free\n"
          "port). The first line on standard output is the port. With --auto-login the\n"
          "login page logs in and enters that server by itself (as ?auto=1&server=N does).\n"
          "The update file's signature is served at its address + \".sig\": made with the\n"
          "Ed25519 private key of --update-key, or the bytes of --update-signature.\n"
+         "With --tls-cert it also serves https on a free port (GET /__control/tls).\n"
          "ENDPOINT: login game client chat version download\n"
          "FAULT: status:N stall drip[:MS] short[:N] nolength reset long none\n"
          "       redirect:URL  crlf huge (version only)\n"
@@ -63,6 +65,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
       options.updateKey = value;
     } else if (name == "--update-signature") {
       options.updateSignature = value;
+    } else if (name == "--tls-cert") {
+      options.tlsCert = value;
+    } else if (name == "--tls-key") {
+      options.tlsKey = value;
     } else if (name == "--auto-login") {
       options.autoLoginServer = value;
     } else if (name == "--fault") {

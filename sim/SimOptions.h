@@ -12,6 +12,8 @@ struct SimOptions {
   std::string updateVersion;        // --update-version V
   std::string updateKey;            // --update-key PEM (private key that signs the update file)
   std::string updateSignature;      // --update-signature FILE (served as the signature as it is)
+  std::string tlsCert;              // --tls-cert PEM: also serve https on a second port
+  std::string tlsKey;               // --tls-key PEM
   std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
   std::string autoLoginServer;      // --auto-login SERVER_ID
   bool help = false;

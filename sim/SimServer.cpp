@@ -20,19 +20,25 @@ std::map<std::string, std::string> Decoded(std::string_view raw) {
 
 SimServer::SimServer(const SimOptions& options)
     : settings_{"",
+                "",
                 options.updateFile,
                 options.updateVersion,
                 options.updateKey,
                 options.updateSignature,
                 options.autoLoginServer},
       log_(options.requestLog),
-      control_(faults_, log_, settings_, [this] {
-        faults_ = startFaults_;
-        const std::string baseUrl = settings_.baseUrl;
-        settings_ = startSettings_;
-        settings_.baseUrl = baseUrl;
-        log_.Clear();
-      }) {
+      control_(faults_, log_, settings_,
+               [this] {
+                 faults_ = startFaults_;
+                 const std::string baseUrl = settings_.baseUrl;
+                 const std::string tlsBaseUrl = settings_.tlsBaseUrl;
+                 settings_ = startSettings_;
+                 settings_.baseUrl = baseUrl;
+                 settings_.tlsBaseUrl = tlsBaseUrl;
+                 log_.Clear();
+               }),
+      tlsCert_(options.tlsCert),
+      tlsKey_(options.tlsKey) {
   endpoints_.push_back(std::make_unique<LoginPage>(settings_));
   endpoints_.push_back(std::make_unique<GamePage>());
   endpoints_.push_back(std::make_unique<AddressService>(settings_));
@@ -73,7 +79,35 @@ bool SimServer::Listen(int port, std::string& error) {
   if (uris) port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   settings_.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
-  return true;
+  return tlsCert_.empty() || ListenTls(error);
+}
+
+bool SimServer::ListenTls(std::string& error) {
+  GError* raw = nullptr;
+  platform::GObjectPtr<GTlsCertificate> cert(
+      g_tls_certificate_new_from_files(tlsCert_.c_str(), tlsKey_.c_str(), &raw));
+  if (!cert) {
+    platform::GErrorPtr err(raw);
+    error = std::string("TLS certificate: ") + err->message;
+    return false;
+  }
+  g_object_set(server_.get(), "tls-certificate", cert.get(), nullptr);
+  // A second listener, on a free port of its own, speaks https.
+  const auto options =
+      static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | SOUP_SERVER_LISTEN_HTTPS);
+  if (!soup_server_listen_local(server_.get(), 0, options, &raw)) {
+    platform::GErrorPtr err(raw);
+    error = err->message;
+    return false;
+  }
+  GSList* uris = soup_server_get_uris(server_.get());
+  for (GSList* u = uris; u; u = u->next) {
+    GUri* uri = static_cast<GUri*>(u->data);
+    if (g_strcmp0(g_uri_get_scheme(uri), "https") == 0)
+      settings_.tlsBaseUrl = "https://127.0.0.1:" + std::to_string(g_uri_get_port(uri));
+  }
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  return !settings_.tlsBaseUrl.empty();
 }
 
 void SimServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
@@ -124,6 +158,7 @@ Request SimServer::ReadRequest(SoupServerMessage* msg) {
   r.method = soup_server_message_get_method(msg);
   GUri* uri = soup_server_message_get_uri(msg);
   r.path = g_uri_get_path(uri);
+  r.https = g_strcmp0(g_uri_get_scheme(uri), "https") == 0;
   if (const char* q = g_uri_get_query(uri)) r.rawQuery = q;
   r.query = Decoded(r.rawQuery);
 

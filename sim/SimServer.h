@@ -40,6 +40,7 @@ class SimServer {
   static Request ReadRequest(SoupServerMessage* msg);
   static void Send(SoupServerMessage* msg, const Response& response);
   Endpoint* Route(const std::string& path) const;
+  bool ListenTls(std::string& error);
 
   SimSettings settings_;
   SimSettings startSettings_;
@@ -51,6 +52,8 @@ class SimServer {
   std::vector<std::unique_ptr<Endpoint>> endpoints_;
   platform::GObjectPtr<SoupServer> server_;
   int port_ = 0;
+  std::string tlsCert_;
+  std::string tlsKey_;
 };
 
 }  // namespace sim

@@ -9,16 +9,17 @@
 
 namespace sim {
 
-std::string VersionService::DownloadAddress(const SimSettings& settings) {
+std::string VersionService::DownloadAddress(const SimSettings& settings, bool https) {
   if (settings.updateFile.empty()) return {};
-  return settings.baseUrl + "/download/" + std::filesystem::path(settings.updateFile).filename().string();
+  return (https ? settings.tlsBaseUrl : settings.baseUrl) + "/download/" +
+         std::filesystem::path(settings.updateFile).filename().string();
 }
 
 Response VersionService::Serve(const Request& request, const FaultSet& faults) {
   // "0" and negative numbers mean "nothing newer". A long answer keeps that
   // meaning: "-1" and blanks, or the address with a filler parameter.
   const bool known = request.Param("p") == "Vex" && request.Param("g") == "mrln";
-  const std::string address = DownloadAddress(settings_);
+  const std::string address = DownloadAddress(settings_, request.https);
   const bool newer = known && !address.empty() && request.Param("v") != settings_.updateVersion;
   std::string body;
   if (newer) {

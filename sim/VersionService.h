@@ -13,8 +13,9 @@ class VersionService : public Endpoint {
   bool Owns(const std::string& path) const override { return path == "/getClientVersion.php"; }
   Response Serve(const Request& request, const FaultSet& faults) override;
 
-  // Where the newer build can be fetched; empty when none is offered.
-  static std::string DownloadAddress(const SimSettings& settings);
+  // Where the newer build can be fetched, over https when asked over https;
+  // empty when none is offered.
+  static std::string DownloadAddress(const SimSettings& settings, bool https = false);
 
  private:
   const SimSettings& settings_;

@@ -30,13 +30,19 @@ namespace {
 
 constexpr int kProbeReturned = 3;  // the check returned: no update took over
 
-// Starts the probe; `inChild` runs in the child before the exec.
+// Starts the probe, trusting the simulator's certificate; `inChild` runs in
+// the child before the exec.
 pid_t StartProbe(const std::function<void()>& inChild = {}) {
   const std::string exe = testing_support::BuildPath("tests/update_probe").string();
+  const std::string ca = Env().CaFile().string();
   const pid_t pid = fork();
   if (pid == 0) {
     if (inChild) inChild();
-    ::execl(exe.c_str(), exe.c_str(), nullptr);
+    if (ca.empty()) {
+      ::execl(exe.c_str(), exe.c_str(), nullptr);
+    } else {
+      ::execl(exe.c_str(), exe.c_str(), "--ca", ca.c_str(), nullptr);
+    }
     _exit(127);
   }
   return pid;
@@ -76,6 +82,7 @@ struct Row {
   bool runs = false;       // the offered program is started
   bool diskFull = false;   // the cache folder is a tmpfs far too small for the download
   bool plantLink = false;  // a link to the installed launcher appears at the download path
+  bool https = false;      // the version service is asked over https
 };
 
 }  // namespace
@@ -163,6 +170,9 @@ TEST(SelfUpdateRefusals, NothingUnverifiedEverRuns) {
       {"body one byte short", offer(evidenceNew, {}, signedByUs), "download=short", contentLength},
       {"reset mid-body", offer(evidenceNew, {}, signedByUs), "download=reset", "Try Download File Exception"},
       {"disk full", offer(evidenceNew, {}, signedByUs), "", "Try Download File Exception", false, true},
+      // Over https, the download answers with a redirect to plain http.
+      {"https to http redirect", offer(evidenceNew, {}, signedByUs), "download=redirect:PLAIN_DOWNLOAD",
+       "Update refused:redirect from https to another scheme", false, false, false, true},
       // The answer drips, so the link can be planted while the check waits.
       {"link planted at the download path", offer(evidenceNew, {}, signedByUs), "version=drip:60",
        "Update refused:cannot create the download file (File exists)", false, false, true},
@@ -179,18 +189,30 @@ TEST(SelfUpdateRefusals, NothingUnverifiedEverRuns) {
     row.offer(dir);
     if (!row.fault.empty()) {
       const auto eq = row.fault.find('=');
-      ASSERT_TRUE(Env().sim().SetFault(row.fault.substr(0, eq), row.fault.substr(eq + 1)));
+      std::string fault = row.fault.substr(eq + 1);
+      if (const auto at = fault.find("PLAIN_DOWNLOAD"); at != std::string::npos)
+        fault.replace(at, 14, Env().sim().baseUrl() + "/download/offered-build");
+      ASSERT_TRUE(Env().sim().SetFault(row.fault.substr(0, eq), fault));
+    }
+    std::string serviceUrl = Env().sim().baseUrl();
+    if (row.https) {
+      serviceUrl = Env().TlsBaseUrl();
+      if (serviceUrl.empty()) {
+        std::cerr << "[ note ] " << row.name << ": no certificate for https, row not run\n";
+        continue;
+      }
     }
     const std::string oldBuild = "#!/bin/sh\n# the installed launcher\n";
     WriteFile(installed, oldBuild);
     fs::permissions(installed, static_cast<fs::perms>(0755));
     fs::create_directories(Env().Download().parent_path());
 
-    std::function<void()> inChild;
+    std::function<void()> inChild = [serviceUrl] { ::setenv("VEX_PLATFORM_URL", serviceUrl.c_str(), 1); };
     if (row.diskFull) {
       // A mount of its own for the probe: 64 KiB of cache folder.
       const std::string cache = Env().Download().parent_path().string();
-      inChild = [cache] {
+      inChild = [cache, serviceUrl] {
+        ::setenv("VEX_PLATFORM_URL", serviceUrl.c_str(), 1);
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tmpfs", cache.c_str(), "tmpfs", 0, "size=64k") != 0)

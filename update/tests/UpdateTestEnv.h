@@ -25,8 +25,20 @@ class UpdateEnv {
     served_ = home_.root() / "served" / "mirelune-launcher-1.0.0.1";
     fs::create_directories(served_.parent_path());
     fs::copy_file(testing_support::BuildPath("tests/mirelune-launcher-next"), served_);
-    sim_ = std::make_unique<testing_support::SimProcess>(std::vector<std::string>{
-        "--update-file", served_.string(), "--update-version", "1.0.0.1", "--update-key", SigningKey()});
+    // A certificate for 127.0.0.1 that the probe trusts, for the https cases.
+    const fs::path tls = home_.root() / "tls";
+    fs::create_directories(tls);
+    caFile_ = tls / "cert.pem";
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        (tls / "key.pem").string() + " -out " + caFile_.string() + " 2>/dev/null";
+    if (std::system(make.c_str()) != 0) caFile_.clear();
+    std::vector<std::string> args{"--update-file", served_.string(), "--update-version",
+                                  "1.0.0.1",       "--update-key",   SigningKey()};
+    if (!caFile_.empty())
+      args.insert(args.end(), {"--tls-cert", caFile_.string(), "--tls-key", (tls / "key.pem").string()});
+    sim_ = std::make_unique<testing_support::SimProcess>(args);
     ::setenv("VEX_PLATFORM_URL", sim_->baseUrl().c_str(), 1);
   }
 
@@ -53,6 +65,10 @@ class UpdateEnv {
   }
 
   testing_support::SimProcess& sim() { return *sim_; }
+  // The simulator's https address and the certificate it uses; empty when
+  // no certificate could be made.
+  std::string TlsBaseUrl() const { return testing_support::HttpGet(sim_->baseUrl() + "/__control/tls").body; }
+  const fs::path& CaFile() const { return caFile_; }
   const fs::path& served() const { return served_; }
   fs::path DataFolder() const { return home_.data() / "Vex" / "mrln"; }
   fs::path LogFile() const { return DataFolder() / "res" / "update.log"; }
@@ -78,6 +94,7 @@ class UpdateEnv {
  private:
   testing_support::TempHome home_;
   fs::path served_;
+  fs::path caFile_;
   std::unique_ptr<testing_support::SimProcess> sim_;
 };
 
