@@ -15,6 +15,7 @@ constexpr const char* kNoScrollBarsCss =
 
 CWebBrowserBase::~CWebBrowserBase() {
   if (!webBrowser) return;
+  crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(webBrowser.get(), this);
   // The view must not outlive the site it reports to; taking it out of the
   // host also stops its page.
@@ -45,6 +46,8 @@ void CWebBrowserBase::CreateView() {
   // A link or script that opens a window gets one, as it would in a browser;
   // without this WebKit silently drops the request.
   g_signal_connect(view, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
+  crashRecovery = std::make_unique<CrashRecovery>(
+      webBrowser.get(), [this] { return confirmReloadAfterCrashes && confirmReloadAfterCrashes(); });
 }
 
 WebKitWebView* CWebBrowserBase::GetWebBrowser() {

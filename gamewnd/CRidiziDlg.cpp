@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 
 namespace gamewnd {
 namespace {
@@ -167,6 +168,8 @@ bool CRidiziDlg::OnInitDialog() {
 
   gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
                    GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
+  gameView_.SetCrashPrompt(
+      [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   if (!handOver.empty()) gameView_.Navigate(handOver);
 
   CenterWindow();
