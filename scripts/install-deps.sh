@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev libx11-dev libayatana-appindicator3-dev
   xvfb openbox tint2 xdotool imagemagick xcompmgr x11-utils
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core dbus-x11 dbus-daemon dbus-session-bus-common at-spi2-core
-  python3 python3-pil curl zip unzip binutils strace
+  python3 python3-pil curl zip unzip binutils strace clang-14 libclang-rt-14-dev
 )
 
 missing=()
