@@ -54,9 +54,7 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   // blocker: the game opens its payment and help pages that way.
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
 
-  GtkWidget* widget =
-      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
-                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  GtkWidget* widget = platform::NewWebView(content.get(), settings.get());
   view.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   controlId = id;
   gtk_widget_set_name(widget, windowName ? windowName : "");
