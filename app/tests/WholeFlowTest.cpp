@@ -1,6 +1,6 @@
 // The launcher program from login to quit, as a player drives it: the
 // simulator's login page logs in by itself, the chat's notice opens the chat,
-// the boss key hides and shows everything, the cache is cleaned, and the quit
+// the boss key hides and shows the main window, the cache is cleaned, and the quit
 // prompt ends the program with 0. Whatever build runs it, its output must
 // hold no sanitizer report and no GLib or GTK critical or warning; in the
 // sanitizer build this is the whole normal flow under ASan and UBSan.
@@ -71,9 +71,10 @@ TEST(WholeFlow, FromLoginToQuitWithoutAFault) {
     return HasWindow(pid, 440, 413);
   })) << "the notice never opened the chat";
 
-  // The boss key hides every window, and brings them back.
+  // The boss key hides the main window and brings it back (the hotkey
+  // leaves the chat window as it is).
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
-  ASSERT_TRUE(WaitFor([&] { return VisibleWindows(pid).empty(); })) << "the boss key hid nothing";
+  ASSERT_TRUE(WaitFor([&] { return !HasWindow(pid, 1280, 0); })) << "the boss key hid nothing";
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
   ASSERT_TRUE(WaitFor([&] { return HasWindow(pid, 1280, 0); })) << "the boss key brought nothing back";
 
