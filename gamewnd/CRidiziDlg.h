@@ -41,7 +41,7 @@ inline constexpr unsigned IDC_GAMEVIEW = 10000;
 inline constexpr unsigned kTimerFitAfterRestore = 102;
 inline constexpr unsigned kTimerFlashOn = 103;
 inline constexpr unsigned kTimerFlashOff = 104;
-inline constexpr unsigned kTimerStripNotice = 105;
+inline constexpr unsigned kTimerStripNotice = 106;
 // Hotkeys.
 inline constexpr int kHotKeyRefresh = 1;
 inline constexpr int kHotKeyBoss = 2;
