@@ -12,6 +12,7 @@
 
 #include "core/Paths.h"
 #include "login/FirstRunSetup.h"
+#include "login/tests/DesktopFileValidate.h"
 #include "tests/support/DefaultSettings.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
@@ -110,9 +111,41 @@ TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
   EXPECT_EQ(EntryKey(desktopEntry, "Icon"), icon.string());
   EXPECT_EQ(EntryKey(gameEntry, "Icon"), icon.string());
 
+  for (const fs::path& entry : {desktopEntry, gameEntry, uninstallEntry})
+    EXPECT_EQ(DesktopFileComplaints(entry), "") << entry;
+
   EXPECT_EQ(ReadFile(installed), ReadFile(BuildPath("tests/first_run_probe")));
   ASSERT_EQ(::stat(installed.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// Installed from the package, the launcher is the package manager's: no
+// per-user copy and no menu or uninstall entries of its own (the package
+// has its menu entry); the player's desktop entry starts the packaged
+// program by its themed icon. A per-user copy started later still installs
+// itself as before.
+TEST_F(Install, APackagedLauncherGetsTheDefaultsAndADesktopEntryOnly) {
+  const fs::path prefix = home.root() / "package" / "usr";
+  const fs::path packaged = prefix / "bin" / "mirelune-launcher";
+  fs::create_directories(packaged.parent_path());
+  fs::copy_file(BuildPath("tests/first_run_probe"), packaged);
+  WriteFile(prefix / "share" / "metainfo" / (std::string(MRLN_APP_ID) + ".metainfo.xml"), "<component/>");
+  ASSERT_EQ(RunProcess(packaged, {}), 0);
+
+  EXPECT_EQ(ReadFile(res / "systemset.ini"), kDefaults + "start=1001\r\n");
+  EXPECT_FALSE(fs::exists(installed));
+  EXPECT_FALSE(fs::exists(gameEntry));
+  EXPECT_FALSE(fs::exists(uninstallEntry));
+  EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));
+  EXPECT_EQ(EntryKey(desktopEntry, "Icon"), "mirelune-launcher");
+  EXPECT_EQ(DesktopFileComplaints(desktopEntry), "");
+
+  // Without the package's metainfo beside it, the same program is a copy
+  // like any other.
+  StartBuild("first_run_probe");
+  EXPECT_TRUE(fs::exists(installed));
+  EXPECT_EQ(ExecArgv(gameEntry), (std::vector<std::string>{installed.string(), "1"}));
+  EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));  // left alone
 }
 
 TEST_F(Install, ALaterStartCopiesNothingAndLeavesTheDesktopEntryAlone) {
