@@ -15,6 +15,7 @@ constexpr const char* kNoScrollBarsCss =
 
 CWebBrowserBase::~CWebBrowserBase() {
   if (!webBrowser) return;
+  crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(webBrowser.get(), this);
   // The view must not outlive the site it reports to; taking it out of the
   // host also stops its page.
@@ -36,15 +37,15 @@ void CWebBrowserBase::CreateView() {
   ConfigureUserContent(content.get());
 
   platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-  GtkWidget* view =
-      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
-                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  GtkWidget* view = platform::NewWebView(content.get(), settings.get());
   // Our own reference: the host's layout takes another when the view is put
   // in, and the view must stay valid for this object even if the host goes.
   webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
   // A link or script that opens a window gets one, as it would in a browser;
   // without this WebKit silently drops the request.
   g_signal_connect(view, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
+  crashRecovery = std::make_unique<CrashRecovery>(
+      webBrowser.get(), [this] { return confirmReloadAfterCrashes && confirmReloadAfterCrashes(); });
 }
 
 WebKitWebView* CWebBrowserBase::GetWebBrowser() {

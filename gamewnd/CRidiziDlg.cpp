@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 
 namespace gamewnd {
 namespace {
@@ -156,18 +157,22 @@ bool CRidiziDlg::OnInitDialog() {
   SetWindowText(app::LoadString(app::IDS_PRODUCT_NAME));
   SetWindowSize(kRestoredWidth, kRestoredHeight);
 
+  // The game view comes first: the login view then joins its web process,
+  // which is running when the hand-over comes, and the game page starts
+  // loading before the rest of the window is built.
+  gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
+                   GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
+  gameView_.SetCrashPrompt(
+      [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
+  if (!handOver.empty()) gameView_.Navigate(handOver);
 
   AddTrayIcon();
   SetUpChrome();
   stripLeft_ = ui::LoadPngImage(203);
   stripMiddle_ = ui::LoadPngImage(172);
   stripRight_ = ui::LoadPngImage(206);
-
-  gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
-                   GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
-  if (!handOver.empty()) gameView_.Navigate(handOver);
 
   CenterWindow();
   restoredOrigin_ = {GetWindowRect().left, GetWindowRect().top};

@@ -19,8 +19,10 @@ struct Sandbox {
   fs::path outer;
   fs::path box;
   Sandbox() {
-    char tmpl[] = "/tmp/mrln-zip-fuzz-XXXXXX";
-    FUZZ_CHECK(::mkdtemp(tmpl) != nullptr);
+    // In memory where there is a tmpfs: the runs are mostly file system work.
+    const bool shm = ::access("/dev/shm", W_OK) == 0;
+    std::string tmpl = std::string(shm ? "/dev/shm" : "/tmp") + "/mrln-zip-fuzz-XXXXXX";
+    FUZZ_CHECK(::mkdtemp(tmpl.data()) != nullptr);
     outer = tmpl;
     box = outer / "box";
     fs::create_directory(box);
