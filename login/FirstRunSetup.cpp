@@ -6,8 +6,10 @@
 #include "core/FileOps.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/Trash.h"
+#include "login/AutostartEntry.h"
 #include "login/CreateShortcut.h"
 #include "login/InstallLayout.h"
 #include "login/LauncherIcon.h"
@@ -63,14 +65,19 @@ void RunFirstRunSetup() {
   if (app::IsPackagedExecutable(running)) {
     // The package manager installed this copy and keeps it up to date, and
     // the package's menu entry starts it: no copy, no menu or uninstall
-    // entries. The player's desktop entry starts the packaged program.
+    // entries. The player's desktop and autostart entries start the packaged
+    // program.
     WriteDesktopEntry(layout, running, kLauncherIconName);
+    SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), running);
     return;
   }
   const std::string installed = layout.dataFolder + "/" + platform::FileNameOf(running);
   // On a first run the entries are written before the copy exists; they
   // point at the place where it is put next.
   WriteEntries(layout, installed);
+  // The setting may have changed since the last start, by hand or by a
+  // copy installed elsewhere.
+  SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), installed);
 
   if (InstalledCopyIsOutdated(app::GetFileVersionText(installed), app::GetFileVersionText(running))) {
     platform::CopyFileReplace(running, installed);

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-// Empty when the entry passes without errors or warnings; otherwise what the
-// checker said (hints and notes on its own are no complaint).
+// Empty when the entry passes and the checker has nothing to say (no error,
+// warning or hint); otherwise what it said.
 inline std::string DesktopFileComplaints(const std::filesystem::path& entry) {
   const char* argv[] = {"desktop-file-validate", entry.c_str(), nullptr};
   g_autofree gchar* out = nullptr;
@@ -22,8 +22,6 @@ inline std::string DesktopFileComplaints(const std::filesystem::path& entry) {
     return "cannot run desktop-file-validate: " + message;
   }
   const std::string said = std::string(out ? out : "") + (err ? err : "");
-  const bool complains =
-      said.find("error:") != std::string::npos || said.find("warning:") != std::string::npos;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !complains) return {};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && said.empty()) return {};
   return said.empty() ? "exit status " + std::to_string(status) : said;
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "core/IniFile.h"
 #include "core/Paths.h"
 #include "login/FirstRunSetup.h"
 #include "login/tests/DesktopFileValidate.h"
@@ -76,6 +77,10 @@ class Install : public ::testing::Test {
     menu = home.data() / "applications" / "Vex" / "Mirelune";
     gameEntry = menu / "Mirelune.desktop";
     uninstallEntry = menu / "卸载-Mirelune.desktop";
+    autostartEntry = home.root() / "config" / "autostart" / "mirelune-launcher.desktop";
+  }
+  void SetAutostart(const char* value) {
+    ASSERT_TRUE(app::ini::WriteValue((res / "systemset.ini").string(), "Setting", "autostart", value));
   }
 
   // Puts a build where a player would have downloaded it and starts it.
@@ -87,7 +92,7 @@ class Install : public ::testing::Test {
   }
 
   TempHome home;
-  fs::path dataFolder, res, installed, desktopEntry, menu, gameEntry, uninstallEntry;
+  fs::path dataFolder, res, installed, desktopEntry, menu, gameEntry, uninstallEntry, autostartEntry;
 };
 
 TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
@@ -139,6 +144,11 @@ TEST_F(Install, APackagedLauncherGetsTheDefaultsAndADesktopEntryOnly) {
   EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));
   EXPECT_EQ(EntryKey(desktopEntry, "Icon"), "mirelune-launcher");
   EXPECT_EQ(DesktopFileComplaints(desktopEntry), "");
+  SetAutostart("1");
+  ASSERT_EQ(RunProcess(packaged, {}), 0);
+  EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{packaged.string()});
+  EXPECT_EQ(DesktopFileComplaints(autostartEntry), "");
+  EXPECT_FALSE(fs::exists(installed));
 
   // Without the package's metainfo beside it, the same program is a copy
   // like any other.
@@ -193,6 +203,30 @@ TEST_F(Install, ADeletedMarkerRestoresTheIconAndKeepsCustomSettings) {
   EXPECT_EQ(fs::file_size(res / "uninstall.ico"), 1150u);
 }
 
+TEST_F(Install, TheAutostartEntryFollowsTheSettingAtEveryStart) {
+  StartBuild("first_run_probe");
+  EXPECT_FALSE(fs::exists(autostartEntry));  // the default settings say 0
+
+  SetAutostart("1");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  ASSERT_TRUE(fs::exists(autostartEntry));
+  EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{installed.string()});
+  EXPECT_EQ(EntryKey(autostartEntry, "Name"), "Mirelune极速登录器");
+  EXPECT_EQ(EntryKey(autostartEntry, "Icon"), (res / "mirelune-launcher.png").string());
+  EXPECT_EQ(DesktopFileComplaints(autostartEntry), "");
+
+  // An entry gone stale (another copy, an edit) is written again.
+  const std::string good = ReadFile(autostartEntry);
+  WriteFile(autostartEntry, "[Desktop Entry]\nType=Application\nName=x\nExec=/elsewhere\n");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  EXPECT_EQ(ReadFile(autostartEntry), good);
+
+  SetAutostart("0");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  EXPECT_FALSE(fs::exists(autostartEntry));
+  EXPECT_TRUE(fs::is_directory(autostartEntry.parent_path()));  // the folder is the desktop's
+}
+
 // ---- uninstall, second stage ---------------------------------------------
 
 class Uninstall : public Install {
@@ -224,6 +258,15 @@ TEST_F(Uninstall, SecondStageTrashesEntriesAndResAndRemovesEmptyMenuFolders) {
   EXPECT_EQ(ReadFile(trash / "files" / "res" / "systemset.ini"), kDefaults + "start=1001\r\n");
   EXPECT_TRUE(fs::is_directory(dataFolder));  // emptied, not removed
   EXPECT_TRUE(fs::exists(copy));
+}
+
+TEST_F(Uninstall, SecondStageRemovesTheAutostartEntry) {
+  SetAutostart("1");
+  StartBuild("first_run_probe");
+  ASSERT_TRUE(fs::exists(autostartEntry));
+  ASSERT_EQ(RunProcess(copy, {"-u", installed.string()}), 0);
+  EXPECT_FALSE(fs::exists(autostartEntry));
+  EXPECT_FALSE(InTrash(autostartEntry.filename().string()));  // gone for good: it only echoed a setting
 }
 
 TEST_F(Uninstall, MenuFoldersHoldingOtherFilesStay) {
