@@ -41,6 +41,7 @@ void CWebBrowserBase::CreateView() {
   // Our own reference: the host's layout takes another when the view is put
   // in, and the view must stay valid for this object even if the host goes.
   webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+  if (muted) webkit_web_view_set_is_muted(webBrowser.get(), TRUE);
   // A link or script that opens a window gets one, as it would in a browser;
   // without this WebKit silently drops the request.
   g_signal_connect(view, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
@@ -54,6 +55,15 @@ WebKitWebView* CWebBrowserBase::GetWebBrowser() {
     CreateView();
   }
   return webBrowser.get();
+}
+
+void CWebBrowserBase::SetMuted(bool mute) {
+  muted = mute;
+  if (webBrowser) webkit_web_view_set_is_muted(webBrowser.get(), mute);
+}
+
+bool CWebBrowserBase::IsMuted() const {
+  return webBrowser ? webkit_web_view_get_is_muted(webBrowser.get()) : muted;
 }
 
 bool CWebBrowserBase::ActivateBrowser() {
