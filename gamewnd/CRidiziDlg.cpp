@@ -1,5 +1,6 @@
 #include "gamewnd/CRidiziDlg.h"
 
+#include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
 #include "core/StringTable.h"
 #include "gamewnd/LoginHandOver.h"
@@ -167,6 +168,9 @@ bool CRidiziDlg::OnInitDialog() {
 
   gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
                    GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
+  // The game view may show the game's site, whichever host the login page
+  // handed over.
+  browser::SiteHosts().AllowHostOf(handOver);
   if (!handOver.empty()) gameView_.Navigate(handOver);
 
   CenterWindow();

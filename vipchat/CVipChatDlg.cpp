@@ -1,5 +1,6 @@
 #include "vipchat/CVipChatDlg.h"
 
+#include "browser/SitePolicy.h"
 #include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
@@ -59,9 +60,15 @@ bool CVipChatDlg::OnInitDialog() {
 
   // The bridge repaints the title strip when a name arrives, so an open
   // window shows it at once.
+  // The address service escapes the slashes of the address. Without an
+  // address the page stays blank.
+  std::erase(pageAddress, '\\');
+  // The chat window's view may show the chat address's site.
+  browser::SiteHosts().AllowHostOf(pageAddress);
+
   auto bridge = std::make_unique<ClientCall>(mainWindow_ ? mainWindow_->Ref() : platform::WindowRef(),
                                              [this] { InvalidateRect(kTitleRect); });
-  browserSite_ = std::make_unique<WebVipChat>(std::move(bridge));
+  browserSite_ = std::make_unique<WebVipChat>(std::move(bridge), pageAddress);
   browserSite_->hostWindow = GTK_WIDGET(GetClientLayout());
   browserSite_->ActivateBrowser();
 
@@ -69,9 +76,6 @@ bool CVipChatDlg::OnInitDialog() {
   browserSite_->placementRect = kPagePlacement;
   browserSite_->SetBrowserRect({});
 
-  // The address service escapes the slashes of the address. Without an
-  // address the page stays blank.
-  std::erase(pageAddress, '\\');
   if (!pageAddress.empty()) browserSite_->NavigateTo(pageAddress);
   return true;
 }

@@ -137,20 +137,24 @@ TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
   EXPECT_EQ(debug.Lines(), std::vector<std::string>{"单击事件:/target"});
 }
 
-TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {
+TEST_F(GameViewTest, AClickOpensAWindowOfItsOwnThatSharesTheSession) {
   server.Page("/opener",
-              "<html><body><script>document.cookie = 'session=s1; path=/';"
-              "window.open('/popup', 'pay', 'width=320,height=240');</script></body></html>");
+              "<html><body><script>document.cookie = 'session=s1; path=/';</script>"
+              "<button id='pay' style='font-size:30px' onclick=\"window.open('/popup', 'pay', "
+              "'width=320,height=240')\">pay</button></body></html>");
   server.Page("/popup",
               "<html><head><title>popup</title></head><body><h1>opened by the game</h1><script>"
               "document.title = 'popup ' + document.cookie;</script></body></html>");
   Load("/opener");
+  ClickElement(view.GetWebView(), "#pay", 1);
   ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).size() == 1; }));
   auto [window, popup] = WindowsShowing(server.Url("/popup")).front();
   // The session is the process's one: cookies of other tests may show too.
   ASSERT_TRUE(
       SpinUntil([&] { return Eval(popup, "document.title").find("session=s1") != std::string::npos; }));
   EXPECT_NE(GTK_WIDGET(window), host.window());
+  // The window says whose page it shows, whatever the page calls itself.
+  EXPECT_STREQ(gtk_window_get_title(window), "127.0.0.1");
   Screenshot("game-view-popup");
 
   // The page can close the window it opened.
@@ -212,6 +216,7 @@ TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
     EXPECT_FALSE(webkit_settings_get_allow_file_access_from_file_urls(s));
     EXPECT_FALSE(webkit_settings_get_allow_universal_access_from_file_urls(s));
     EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(s));
+    EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(s));
 #ifdef NDEBUG
     EXPECT_FALSE(webkit_settings_get_enable_developer_extras(s));
 #endif
