@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
+#include "tests/support/SimClient.h"
 
 namespace {
 
@@ -182,6 +185,53 @@ TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
       << error << "\npage: " << text;
   EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), dead);
   Screenshot("game-view-error-page");
+  g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
+}
+
+// A page behind a certificate the system does not trust (a network attacker's,
+// say) never shows: the load fails with WebKit's error page, and not even the
+// request reaches the server.
+TEST_F(GameViewTest, CertificateErrorFailsTheLoadWithWebKitsErrorPage) {
+  const std::filesystem::path tls = std::filesystem::path(g_getenv("HOME")) / "tls";
+  std::filesystem::create_directories(tls);
+  const std::string make =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+      (tls / "key.pem").string() + " -out " + (tls / "cert.pem").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
+  testing_support::SimProcess sim(
+      {"--tls-cert", (tls / "cert.pem").string(), "--tls-key", (tls / "key.pem").string()});
+  const std::string page =
+      testing_support::HttpGet(sim.baseUrl() + "/__control/tls").body + "/hostile/popup.html";
+  ASSERT_EQ(page.rfind("https://127.0.0.1:", 0), 0u) << page;
+
+  bool tlsError = false;
+  std::string error;
+  g_signal_connect(
+      view.GetWebView(), "load-failed-with-tls-errors",
+      G_CALLBACK(+[](WebKitWebView*, char*, GTlsCertificate*, GTlsCertificateFlags, gpointer out) {
+        *static_cast<bool*>(out) = true;
+        return FALSE;
+      }),
+      &tlsError);
+  g_signal_connect(view.GetWebView(), "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError* e, gpointer out) {
+                     *static_cast<std::string*>(out) = e->message;
+                     return FALSE;
+                   }),
+                   &error);
+  view.Navigate(page);
+  ASSERT_TRUE(SpinUntil([&] { return tlsError && !error.empty(); })) << tlsError << " " << error;
+  std::string text;
+  EXPECT_TRUE(SpinUntil([&] {
+    text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
+    return text.find(error) != std::string::npos;
+  })) << "error: "
+      << error << "\npage: " << text;
+  EXPECT_NE(Eval(view.GetWebView(), "document.title"), "充值中心 - 官方");
+  EXPECT_TRUE(sim.RequestsTo("/hostile/popup.html").empty());
+  Screenshot("game-view-certificate-error");
+  g_signal_handlers_disconnect_by_data(view.GetWebView(), &tlsError);
   g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
 }
 
