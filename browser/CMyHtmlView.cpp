@@ -50,9 +50,7 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
 
   platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
 
-  GtkWidget* widget =
-      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
-                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  GtkWidget* widget = platform::NewWebView(content.get(), settings.get());
   view.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   controlId = id;
   // Where pages may go, the windows they may open (the game opens its payment

@@ -36,9 +36,7 @@ void CWebBrowserBase::CreateView() {
   ConfigureUserContent(content.get());
 
   platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-  GtkWidget* view =
-      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
-                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  GtkWidget* view = platform::NewWebView(content.get(), settings.get());
   // Our own reference: the host's layout takes another when the view is put
   // in, and the view must stay valid for this object even if the host goes.
   webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));

@@ -157,21 +157,23 @@ bool CRidiziDlg::OnInitDialog() {
   SetWindowText(app::LoadString(app::IDS_PRODUCT_NAME));
   SetWindowSize(kRestoredWidth, kRestoredHeight);
 
+  // The game view comes first: the login view then joins its web process,
+  // which is running when the hand-over comes, and the game page starts
+  // loading before the rest of the window is built.
+  gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
+                   GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
+  // The game view may show the game's site, whichever host the login page
+  // handed over.
+  browser::SiteHosts().AllowHostOf(handOver);
+  if (!handOver.empty()) gameView_.Navigate(handOver);
 
   AddTrayIcon();
   SetUpChrome();
   stripLeft_ = ui::LoadPngImage(203);
   stripMiddle_ = ui::LoadPngImage(172);
   stripRight_ = ui::LoadPngImage(206);
-
-  gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
-                   GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
-  // The game view may show the game's site, whichever host the login page
-  // handed over.
-  browser::SiteHosts().AllowHostOf(handOver);
-  if (!handOver.empty()) gameView_.Navigate(handOver);
 
   CenterWindow();
   restoredOrigin_ = {GetWindowRect().left, GetWindowRect().top};

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Bubblewrap.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -53,12 +56,40 @@ WebKitWebContext* MakeContext() {
 
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);  // the context holds its own reference
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+  // A few pages that stay open, not a browser's back and forward through many:
+  // the page cache and the large memory cache only cost memory here.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   SetUpSandbox(context, data, cache);
   return context;
 }
 
+// The launcher's live views, oldest first; a view leaves when it is finalized.
+std::vector<GObject*>& LiveViews() {
+  static std::vector<GObject*> views;
+  return views;
+}
+
+void ForgetView(gpointer, GObject* gone) {
+  auto& views = LiveViews();
+  views.erase(std::remove(views.begin(), views.end(), gone), views.end());
+}
+
 }  // namespace
+
+GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings) {
+  auto& views = LiveViews();
+  GObject* view = nullptr;
+  if (views.empty()) {
+    view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                 "user-content-manager", content, "settings", settings, nullptr));
+  } else {
+    view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", views.front(), "user-content-manager",
+                                 content, "settings", settings, nullptr));
+  }
+  views.push_back(view);
+  g_object_weak_ref(view, ForgetView, nullptr);
+  return GTK_WIDGET(view);
+}
 
 WebKitWebContext* SharedWebContext() {
   // Never freed: views may outlive any owner we could name, and WebKit tears

@@ -25,6 +25,14 @@ std::string WebDataFolder();
 // error and in the launcher log. UI thread only.
 WebKitWebContext* SharedWebContext();
 
+// A new view in the shared context, with its own content manager and
+// settings (either may be null). Every view the launcher makes joins the web
+// process of the oldest view still alive: the game view is made before the
+// login view, so the hand-over to the game is one navigation in a process
+// that is already running, and the game and the chat share one process.
+// Returns a floating reference, as gtk widget constructors do.
+GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings);
+
 // Settings a careful host gives every view: developer tools only in debug
 // builds, no file access from file pages, no clipboard access for scripts, no
 // windows opened by scripts outside a click.

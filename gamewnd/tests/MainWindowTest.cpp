@@ -1,6 +1,7 @@
 // The main window on the GUI bench: a real window manager, a tray panel that
 // reserves 32 pixels at the bottom (work area 1280 x 768 at (0, 0)) and the
-// bench's simulator as the platform.
+// bench's simulator as the platform. The program runs on a private session
+// bus, where no StatusNotifierWatcher is until a test starts one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include "platform/WindowMessages.h"
 #include "tests/support/DebugLines.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestStatusNotifierWatcher.h"
 #include "tests/support/XInput.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with the test framework.
@@ -342,6 +345,49 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
   EXPECT_FALSE(dlg->Tray().IsAdded());
 }
 
+// Where a panel shows StatusNotifierItems, the same menu acts through it: a
+// watcher appears while the launcher runs, the item registers with it, the
+// XEmbed icon goes, and Activate and the menu items work over D-Bus.
+TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
+  testing_support::TestStatusNotifierWatcher watcher;
+  ASSERT_TRUE(watcher.Appear());
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().IsStatusNotifierItem() && !watcher.items.empty(); }, 5000));
+  EXPECT_FALSE(dlg->Tray().HasXEmbedIcon());
+  const auto item = watcher.items.back();
+  const std::string menu = watcher.ItemText(item, "Menu");
+  std::string error;
+  auto layout = watcher.CallAndWait(item.busName, menu, "com.canonical.dbusmenu", "GetLayout",
+                                    g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
+  ASSERT_TRUE(layout) << error;
+  const auto entries = testing_support::MenuEntries(layout.get());
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].label, "隐藏/显示(F10)");
+  EXPECT_EQ(entries[1].label, "清理缓存");
+  EXPECT_EQ(entries[2].label, "退出");
+  auto click = [&](int index) {
+    ASSERT_TRUE(watcher.CallAndWait(
+        item.busName, menu, "com.canonical.dbusmenu", "Event",
+        g_variant_new("(isvu)", entries[index].id, "clicked", g_variant_new_string(""), 0u), &error))
+        << error;
+  };
+
+  click(0);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsWindowVisible(); }));
+  ASSERT_TRUE(watcher.CallAndWait(item.busName, item.path, "org.kde.StatusNotifierItem", "Activate",
+                                  g_variant_new("(ii)", 0, 0), &error))
+      << error;
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
+
+  click(2);  // cancelled
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->prompts.empty(); }));
+  EXPECT_EQ(dlg->prompts.back(), "关闭提示|是否退出Mirelune极速登录器？");
+  EXPECT_TRUE(dlg->Tray().IsStatusNotifierItem());
+
+  click(1);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
+  EXPECT_TRUE(dlg->maskShownWhileCleaning);
+}
+
 TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
   dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_SERVER, 0));
   ASSERT_EQ(dlg->prompts.size(), 1u);
@@ -447,3 +493,9 @@ TEST(MainWindowVip, AHugeAgentNameShowsThirtyTwoCharactersAndTheWindowAnswers) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  testing_support::RerunOnPrivateSessionBus(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
