@@ -193,12 +193,27 @@ def one_run(program, args, build):
 
 
 def timed(cmd, env=None):
-    """Wall time in ms and peak RSS in MiB of one command."""
+    """Wall time in ms and peak RSS in MiB of one command. The peak is the
+    program's own high-water mark, read while it runs: the rusage of a child
+    would count the Python process it was forked from."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    peak_kib = 0
+    while True:
+        try:
+            with open("/proc/%d/status" % proc.pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak_kib = max(peak_kib, int(line.split()[1]))
+        except OSError:
+            pass
+        pid, status = os.waitpid(proc.pid, os.WNOHANG)
+        if pid:
+            break
+        time.sleep(0.005)
+    elapsed = (time.perf_counter() - start) * 1000.0
     proc.returncode = status
-    return (time.perf_counter() - start) * 1000.0, usage.ru_maxrss / 1024.0, status
+    return elapsed, peak_kib / 1024.0, status
 
 
 def make_tree(root, folders=1000, files=100):
@@ -240,6 +255,8 @@ def side_jobs(args, runs):
                 pairs["md5"].append((ours, theirs))
 
                 home, env = fresh_home()
+                # The update log goes to the installed launcher's res folder.
+                os.makedirs(os.path.join(home, ".local/share/Vex/mrln/res"))
                 ours = timed([jobs, "download", sim.base], env)
                 if not update_log_says_complete(home, size):
                     sys.exit("the download side job did not receive the whole build")

@@ -38,6 +38,7 @@ document.addEventListener('click', function (event) {
 CMyHtmlView::~CMyHtmlView() {
   if (content) g_signal_handlers_disconnect_by_data(content.get(), this);
   if (!view) return;
+  crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(view.get(), this);
   gtk_widget_destroy(GTK_WIDGET(view.get()));
 }
@@ -63,6 +64,8 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(widget, "context-menu", G_CALLBACK(OnContextMenu), this);
   g_signal_connect(widget, "destroy", G_CALLBACK(OnDestroy), this);
+  crashRecovery =
+      std::make_unique<CrashRecovery>(view.get(), [this] { return crashPrompt && crashPrompt(); });
 
   gtk_fixed_put(GTK_FIXED(parent), widget, rect.left, rect.top);
   PlaceChild(parent, widget, rect);
@@ -98,6 +101,7 @@ gboolean CMyHtmlView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent
 
 void CMyHtmlView::OnDestroy(GtkWidget*, gpointer self) {
   auto* me = static_cast<CMyHtmlView*>(self);
+  me->crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(me->view.get(), me);
   me->view.reset();
 }

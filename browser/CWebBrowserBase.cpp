@@ -15,6 +15,7 @@ constexpr const char* kNoScrollBarsCss =
 
 CWebBrowserBase::~CWebBrowserBase() {
   if (!webBrowser) return;
+  crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(webBrowser.get(), this);
   // The view must not outlive the site it reports to; taking it out of the
   // host also stops its page.
@@ -48,6 +49,8 @@ void CWebBrowserBase::CreateView() {
   g_signal_connect(view, "load-failed", G_CALLBACK(LoadFailedThunk), this);
   // Where pages may go, the windows they may open, no downloads.
   SiteGuard::Watch(webBrowser.get());
+  crashRecovery = std::make_unique<CrashRecovery>(
+      webBrowser.get(), [this] { return confirmReloadAfterCrashes && confirmReloadAfterCrashes(); });
 }
 
 WebKitWebView* CWebBrowserBase::GetWebBrowser() {

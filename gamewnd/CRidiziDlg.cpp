@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 
 namespace gamewnd {
 namespace {
@@ -162,6 +163,8 @@ bool CRidiziDlg::OnInitDialog() {
   // loading before the rest of the window is built.
   gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
                    GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
+  gameView_.SetCrashPrompt(
+      [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
   // The game view may show the game's site, whichever host the login page

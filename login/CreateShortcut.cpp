@@ -6,10 +6,7 @@
 #include "login/LauncherIcon.h"
 
 namespace login {
-namespace {
 
-// Escapes of the string value type: backslash, control characters and a
-// leading blank.
 std::string EscapeValue(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -36,6 +33,8 @@ std::string EscapeValue(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 // A literal "%" in Exec= is written "%%" so it is not read as a field code.
 std::string DoublePercent(const std::string& text) {

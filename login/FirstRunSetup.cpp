@@ -6,8 +6,10 @@
 #include "core/FileOps.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/Trash.h"
+#include "login/AutostartEntry.h"
 #include "login/CreateShortcut.h"
 #include "login/InstallLayout.h"
 #include "login/LauncherIcon.h"
@@ -61,6 +63,9 @@ void RunFirstRunSetup() {
   // On a first run the entries are written before the copy exists; they
   // point at the place where it is put next.
   WriteEntries(layout, installed);
+  // The setting may have changed since the last start, by hand or by a
+  // copy installed elsewhere.
+  SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), installed);
 
   if (InstalledCopyIsOutdated(app::GetFileVersionText(installed), app::GetFileVersionText(running))) {
     platform::CopyFileReplace(running, installed);

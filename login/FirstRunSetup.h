@@ -9,7 +9,8 @@ namespace login {
 
 // Makes sure that the data folder exists and holds the default files, that
 // the desktop entry (only when missing) and the two menu entries point at the
-// installed copy, and that the installed copy is at least as new as the
+// installed copy, that the autostart entry is there exactly when the setting
+// "autostart" is on, and that the installed copy is at least as new as the
 // running executable. Every step is idempotent; failures are ignored and the
 // remaining steps still run.
 void RunFirstRunSetup();

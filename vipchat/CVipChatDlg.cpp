@@ -4,6 +4,7 @@
 #include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 
 namespace vipchat {
 
@@ -70,6 +71,11 @@ bool CVipChatDlg::OnInitDialog() {
                                              [this] { InvalidateRect(kTitleRect); });
   browserSite_ = std::make_unique<WebVipChat>(std::move(bridge), pageAddress);
   browserSite_->hostWindow = GTK_WIDGET(GetClientLayout());
+  // The chat window is hidden most of the time: the question belongs to the
+  // main window.
+  browserSite_->confirmReloadAfterCrashes = [this] {
+    return ui::AskReloadAfterCrash(mainWindow_ ? mainWindow_ : this, "VIP聊天页面");
+  };
   browserSite_->ActivateBrowser();
 
   // Nothing of the page shows until it has loaded.

@@ -124,6 +124,24 @@ TEST(Settings, ReadAndWriteTheSettingsFile) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(Settings, SwitchesAreOnForALeadingNumberOtherThanZero) {
+  const struct {
+    const char* value;
+    bool on;
+  } rows[] = {
+      {"1", true},   {"0", false}, {"", false},    {"2", true},    {" 1", true},  {"01", true},
+      {"00", false}, {"-1", true}, {"1abc", true}, {"yes", false}, {"on", false}, {"+0", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ParseSettingFlag(r.value), r.on) << "\"" << r.value << "\"";
+
+  AppHome();
+  const fs::path res = fs::path(GetDataFolder()) / "res";
+  WriteFile(res / "systemset.ini", "[Setting]\r\nsoundoff=1\r\n");
+  EXPECT_TRUE(ReadSettingFlag("Setting", "soundoff"));
+  EXPECT_FALSE(ReadSettingFlag("Setting", "autostart")) << "missing: the default";
+  EXPECT_TRUE(ReadSettingFlag("Info", "rem", true)) << "missing: the default";
+}
+
 TEST(Settings, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
   AppHome();
   const fs::path res = fs::path(GetDataFolder()) / "res";

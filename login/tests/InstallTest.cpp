@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "core/IniFile.h"
 #include "core/Paths.h"
 #include "login/FirstRunSetup.h"
 #include "tests/support/DefaultSettings.h"
@@ -59,6 +60,19 @@ std::string EntryKey(const fs::path& entry, const char* key) {
   return v ? v : "";
 }
 
+// What desktop-file-validate says about an entry: its exit status and output
+// (empty for an entry without errors or warnings).
+std::pair<int, std::string> Validate(const fs::path& entry) {
+  const char* argv[] = {"desktop-file-validate", entry.c_str(), nullptr};
+  g_autofree gchar* out = nullptr;
+  g_autofree gchar* err = nullptr;
+  gint status = -1;
+  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
+                    &err, &status, nullptr))
+    return {-1, "desktop-file-validate did not start"};
+  return {status, std::string(out ? out : "") + (err ? err : "")};
+}
+
 ino_t Inode(const fs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -75,6 +89,10 @@ class Install : public ::testing::Test {
     menu = home.data() / "applications" / "Vex" / "Mirelune";
     gameEntry = menu / "Mirelune.desktop";
     uninstallEntry = menu / "卸载-Mirelune.desktop";
+    autostartEntry = home.root() / "config" / "autostart" / "mirelune-launcher.desktop";
+  }
+  void SetAutostart(const char* value) {
+    ASSERT_TRUE(app::ini::WriteValue((res / "systemset.ini").string(), "Setting", "autostart", value));
   }
 
   // Puts a build where a player would have downloaded it and starts it.
@@ -86,7 +104,7 @@ class Install : public ::testing::Test {
   }
 
   TempHome home;
-  fs::path dataFolder, res, installed, desktopEntry, menu, gameEntry, uninstallEntry;
+  fs::path dataFolder, res, installed, desktopEntry, menu, gameEntry, uninstallEntry, autostartEntry;
 };
 
 TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
@@ -160,6 +178,30 @@ TEST_F(Install, ADeletedMarkerRestoresTheIconAndKeepsCustomSettings) {
   EXPECT_EQ(fs::file_size(res / "uninstall.ico"), 1150u);
 }
 
+TEST_F(Install, TheAutostartEntryFollowsTheSettingAtEveryStart) {
+  StartBuild("first_run_probe");
+  EXPECT_FALSE(fs::exists(autostartEntry));  // the default settings say 0
+
+  SetAutostart("1");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  ASSERT_TRUE(fs::exists(autostartEntry));
+  EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{installed.string()});
+  EXPECT_EQ(EntryKey(autostartEntry, "Name"), "Mirelune极速登录器");
+  EXPECT_EQ(EntryKey(autostartEntry, "Icon"), (res / "mirelune-launcher.png").string());
+  EXPECT_EQ(Validate(autostartEntry), std::make_pair(0, std::string()));
+
+  // An entry gone stale (another copy, an edit) is written again.
+  const std::string good = ReadFile(autostartEntry);
+  WriteFile(autostartEntry, "[Desktop Entry]\nType=Application\nName=x\nExec=/elsewhere\n");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  EXPECT_EQ(ReadFile(autostartEntry), good);
+
+  SetAutostart("0");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  EXPECT_FALSE(fs::exists(autostartEntry));
+  EXPECT_TRUE(fs::is_directory(autostartEntry.parent_path()));  // the folder is the desktop's
+}
+
 // ---- uninstall, second stage ---------------------------------------------
 
 class Uninstall : public Install {
@@ -191,6 +233,15 @@ TEST_F(Uninstall, SecondStageTrashesEntriesAndResAndRemovesEmptyMenuFolders) {
   EXPECT_EQ(ReadFile(trash / "files" / "res" / "systemset.ini"), kDefaults + "start=1001\r\n");
   EXPECT_TRUE(fs::is_directory(dataFolder));  // emptied, not removed
   EXPECT_TRUE(fs::exists(copy));
+}
+
+TEST_F(Uninstall, SecondStageRemovesTheAutostartEntry) {
+  SetAutostart("1");
+  StartBuild("first_run_probe");
+  ASSERT_TRUE(fs::exists(autostartEntry));
+  ASSERT_EQ(RunProcess(copy, {"-u", installed.string()}), 0);
+  EXPECT_FALSE(fs::exists(autostartEntry));
+  EXPECT_FALSE(InTrash(autostartEntry.filename().string()));  // gone for good: it only echoed a setting
 }
 
 TEST_F(Uninstall, MenuFoldersHoldingOtherFilesStay) {

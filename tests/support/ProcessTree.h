@@ -23,8 +23,10 @@ inline std::string ProcStatusField(pid_t pid, const std::string& field) {
   return "";
 }
 
-// The processes below `root` (children, their children, ...) whose name is
-// `comm` (as the kernel keeps it: its first 15 bytes), in no particular order.
+// The live (not yet reaped) processes below `root` (children, their
+// children, ...) whose name is `comm` (as the kernel keeps it: its first 15
+// bytes), in no particular order. The launcher's web processes are two levels
+// down, inside bubblewrap's sandbox.
 inline std::vector<pid_t> DescendantsNamed(pid_t root, const std::string& comm) {
   std::map<pid_t, pid_t> parent;
   std::map<pid_t, std::string> name;
@@ -34,6 +36,8 @@ inline std::vector<pid_t> DescendantsNamed(pid_t root, const std::string& comm) 
     if (id.find_first_not_of("0123456789") != std::string::npos) continue;
     const pid_t pid = std::atoi(id.c_str());
     parent[pid] = std::atoi(ProcStatusField(pid, "PPid").c_str());
+    const std::string state = ProcStatusField(pid, "State");
+    if (state.empty() || state[0] == 'Z' || state[0] == 'X') continue;
     name[pid] = ProcStatusField(pid, "Name");
   }
   std::vector<pid_t> found;
