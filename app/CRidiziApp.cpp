@@ -59,9 +59,9 @@ void CRidiziApp::InitInstance(int argc, char** argv) {
 }
 
 void CRidiziApp::PrintInfo(Mode mode) {
-  // The version is the running file's own note, the number the setup and
+  // The version is the running build's own note, the number the setup and
   // the self-update compare.
-  const std::string version = GetFileVersionText(platform::GetModuleFileName());
+  const std::string version = RunningVersionText();
   if (mode == Mode::Version) {
     std::printf("mirelune-launcher %s\n", version.c_str());
   } else {

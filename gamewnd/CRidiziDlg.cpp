@@ -1,5 +1,7 @@
 #include "gamewnd/CRidiziDlg.h"
 
+#include <utility>
+
 #include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
 #include "core/StringTable.h"
@@ -20,6 +22,7 @@ using platform::WPARAM;
 using namespace protocol;
 
 constexpr int kChromeTop = 3;
+constexpr unsigned kGamePageFallbackMs = 300;
 constexpr int kNoticeFromRight = 702;
 constexpr int kNoticeWidth = 180;
 constexpr int kNoticeHeight = 24;
@@ -170,7 +173,7 @@ bool CRidiziDlg::OnInitDialog() {
   // The game view may show the game's site, whichever host the login page
   // handed over.
   browser::SiteHosts().AllowHostOf(handOver);
-  if (!handOver.empty()) gameView_.Navigate(handOver);
+  if (!handOver.empty()) LoadGamePageAfterFirstPaint(handOver);
 
   AddTrayIcon();
   SetUpChrome();
@@ -377,8 +380,32 @@ LRESULT CRidiziDlg::OnSysCommand(WPARAM wParam, LPARAM lParam) {
 
 // --- Timers and VIP notice ---------------------------------------------------
 
+// A view's first paint waits, up to half a second, for its web process to
+// deliver a frame; while that process is busy with the game page the window
+// stalls, and the page's load stalls with it. So the game page is asked for
+// once the view has painted its first, empty frame (or after a short wait, for
+// a window that is not shown).
+void CRidiziDlg::LoadGamePageAfterFirstPaint(const std::string& address) {
+  pendingGamePage_ = address;
+  GtkWidget* view = gameView_.GetWidget();
+  if (!view) return;
+  g_signal_connect_after(view, "draw", G_CALLBACK(OnFirstGameViewDraw), this);
+  SetTimer(kTimerGamePage, kGamePageFallbackMs);
+}
+
+gboolean CRidiziDlg::OnFirstGameViewDraw(GtkWidget* view, cairo_t*, gpointer self) {
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&OnFirstGameViewDraw), self);
+  // Out of the paint first: the load starts from the main loop.
+  static_cast<CRidiziDlg*>(self)->SetTimer(kTimerGamePage, 1);
+  return FALSE;
+}
+
 void CRidiziDlg::OnTimer(unsigned id) {
   switch (id) {
+    case kTimerGamePage:
+      KillTimer(kTimerGamePage);
+      if (!pendingGamePage_.empty()) gameView_.Navigate(std::exchange(pendingGamePage_, {}));
+      break;
     case kTimerFitAfterRestore:
       FitToWorkArea();
       KillTimer(kTimerFitAfterRestore);

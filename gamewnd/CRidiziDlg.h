@@ -41,6 +41,7 @@ inline constexpr unsigned IDC_GAMEVIEW = 10000;
 inline constexpr unsigned kTimerFitAfterRestore = 102;
 inline constexpr unsigned kTimerFlashOn = 103;
 inline constexpr unsigned kTimerFlashOff = 104;
+inline constexpr unsigned kTimerGamePage = 105;
 // Hotkeys.
 inline constexpr int kHotKeyRefresh = 1;
 inline constexpr int kHotKeyBoss = 2;
@@ -105,6 +106,8 @@ class CRidiziDlg : public platform::Dialog {
   void SetUpChrome();
   void LayoutChrome(int width);
   void FitToWorkArea();
+  void LoadGamePageAfterFirstPaint(const std::string& address);
+  static gboolean OnFirstGameViewDraw(GtkWidget* view, cairo_t*, gpointer self);
   void ShowMaximizeButton(bool maximizeVisible);
   void ShowChromeButtons(bool show);
   void HideVipChat();
@@ -166,6 +169,7 @@ class CRidiziDlg : public platform::Dialog {
   std::shared_ptr<ServiceAddressBox> serviceAddress_ = std::make_shared<ServiceAddressBox>();
   int flashCountdown_ = 0;
   std::string handOverKey_;
+  std::string pendingGamePage_;  // the hand-over address until the view has painted once
   std::unique_ptr<ui::Image> stripLeft_, stripMiddle_, stripRight_;
   int minimizedByButton_ = 0;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;

@@ -76,7 +76,12 @@ std::string ExecLine(const std::string& target, const std::string& arguments) {
 bool CreateShortcut(const std::string& target, const std::string& arguments, const std::string& folder,
                     const std::string& name, bool uninstallIcon) {
   const std::string resFolder = FolderOf(target) + "/res";
-  const std::string icon = uninstallIcon ? resFolder + "/uninstall.ico" : LauncherIconPath(resFolder);
+  return CreateShortcutWithIcon(target, arguments, folder, name,
+                                uninstallIcon ? resFolder + "/uninstall.ico" : LauncherIconPath(resFolder));
+}
+
+bool CreateShortcutWithIcon(const std::string& target, const std::string& arguments,
+                            const std::string& folder, const std::string& name, const std::string& icon) {
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Name=" + EscapeValue(WithoutExtension(name)) + "\n";

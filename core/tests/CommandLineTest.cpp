@@ -79,4 +79,13 @@ TEST(CommandLine, TheLauncherPrintsHelpAndVersionWithoutADisplay) {
     }
   }
   EXPECT_TRUE(std::filesystem::is_empty(home.data())) << "help or version wrote files";
+
+  // The version is the running build's own note: the build the update
+  // tests serve carries 1.0.0.1.
+  const std::string next = testing_support::BuildPath("tests/mirelune-launcher-next").string();
+  const char* argv[] = {next.c_str(), "--version", nullptr};
+  g_autofree gchar* out = nullptr;
+  ASSERT_TRUE(g_spawn_sync(nullptr, const_cast<gchar**>(argv), env, G_SPAWN_DEFAULT, nullptr, nullptr, &out,
+                           nullptr, nullptr, nullptr));
+  EXPECT_STREQ(out, "mirelune-launcher 1.0.0.1\n");
 }

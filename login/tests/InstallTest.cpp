@@ -13,6 +13,7 @@
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "login/FirstRunSetup.h"
+#include "login/tests/DesktopFileValidate.h"
 #include "tests/support/DefaultSettings.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
@@ -58,19 +59,6 @@ std::string EntryKey(const fs::path& entry, const char* key) {
   if (!g_key_file_load_from_file(kf, entry.c_str(), G_KEY_FILE_NONE, nullptr)) return {};
   g_autofree gchar* v = g_key_file_get_string(kf, "Desktop Entry", key, nullptr);
   return v ? v : "";
-}
-
-// What desktop-file-validate says about an entry: its exit status and output
-// (empty for an entry without errors or warnings).
-std::pair<int, std::string> Validate(const fs::path& entry) {
-  const char* argv[] = {"desktop-file-validate", entry.c_str(), nullptr};
-  g_autofree gchar* out = nullptr;
-  g_autofree gchar* err = nullptr;
-  gint status = -1;
-  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out,
-                    &err, &status, nullptr))
-    return {-1, "desktop-file-validate did not start"};
-  return {status, std::string(out ? out : "") + (err ? err : "")};
 }
 
 ino_t Inode(const fs::path& p) {
@@ -128,9 +116,46 @@ TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
   EXPECT_EQ(EntryKey(desktopEntry, "Icon"), icon.string());
   EXPECT_EQ(EntryKey(gameEntry, "Icon"), icon.string());
 
+  for (const fs::path& entry : {desktopEntry, gameEntry, uninstallEntry})
+    EXPECT_EQ(DesktopFileComplaints(entry), "") << entry;
+
   EXPECT_EQ(ReadFile(installed), ReadFile(BuildPath("tests/first_run_probe")));
   ASSERT_EQ(::stat(installed.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// Installed from the package, the launcher is the package manager's: no
+// per-user copy and no menu or uninstall entries of its own (the package
+// has its menu entry); the player's desktop entry starts the packaged
+// program by its themed icon. A per-user copy started later still installs
+// itself as before.
+TEST_F(Install, APackagedLauncherGetsTheDefaultsAndADesktopEntryOnly) {
+  const fs::path prefix = home.root() / "package" / "usr";
+  const fs::path packaged = prefix / "bin" / "mirelune-launcher";
+  fs::create_directories(packaged.parent_path());
+  fs::copy_file(BuildPath("tests/first_run_probe"), packaged);
+  WriteFile(prefix / "share" / "metainfo" / (std::string(MRLN_APP_ID) + ".metainfo.xml"), "<component/>");
+  ASSERT_EQ(RunProcess(packaged, {}), 0);
+
+  EXPECT_EQ(ReadFile(res / "systemset.ini"), kDefaults + "start=1001\r\n");
+  EXPECT_FALSE(fs::exists(installed));
+  EXPECT_FALSE(fs::exists(gameEntry));
+  EXPECT_FALSE(fs::exists(uninstallEntry));
+  EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));
+  EXPECT_EQ(EntryKey(desktopEntry, "Icon"), "mirelune-launcher");
+  EXPECT_EQ(DesktopFileComplaints(desktopEntry), "");
+  SetAutostart("1");
+  ASSERT_EQ(RunProcess(packaged, {}), 0);
+  EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{packaged.string()});
+  EXPECT_EQ(DesktopFileComplaints(autostartEntry), "");
+  EXPECT_FALSE(fs::exists(installed));
+
+  // Without the package's metainfo beside it, the same program is a copy
+  // like any other.
+  StartBuild("first_run_probe");
+  EXPECT_TRUE(fs::exists(installed));
+  EXPECT_EQ(ExecArgv(gameEntry), (std::vector<std::string>{installed.string(), "1"}));
+  EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));  // left alone
 }
 
 TEST_F(Install, ALaterStartCopiesNothingAndLeavesTheDesktopEntryAlone) {
@@ -188,7 +213,7 @@ TEST_F(Install, TheAutostartEntryFollowsTheSettingAtEveryStart) {
   EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{installed.string()});
   EXPECT_EQ(EntryKey(autostartEntry, "Name"), "Mirelune极速登录器");
   EXPECT_EQ(EntryKey(autostartEntry, "Icon"), (res / "mirelune-launcher.png").string());
-  EXPECT_EQ(Validate(autostartEntry), std::make_pair(0, std::string()));
+  EXPECT_EQ(DesktopFileComplaints(autostartEntry), "");
 
   // An entry gone stale (another copy, an edit) is written again.
   const std::string good = ReadFile(autostartEntry);
