@@ -88,7 +88,7 @@ class CWebBrowserBase {
 
  private:
   void CreateView();
-  void ConnectEvents();  // once, from the first ActivateBrowser
+  void ConnectEvents();  // once, from the first ActivateBrowser: the hooks start to run
   static gboolean DecidePolicyThunk(WebKitWebView* view, WebKitPolicyDecision* decision,
                                     WebKitPolicyDecisionType type, gpointer self);
   static void LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
@@ -98,6 +98,7 @@ class CWebBrowserBase {
   platform::GObjectPtr<WebKitWebView> webBrowser;
   std::unique_ptr<CrashRecovery> crashRecovery;
   bool creationTried = false;
+  bool eventsConnected = false;
   bool loadFailed = false;  // the load that finishes next ended in an error
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
 #include "core/StringTable.h"
 #include "gamewnd/LoginHandOver.h"
@@ -175,6 +176,9 @@ bool CRidiziDlg::OnInitDialog() {
       [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
+  // The game view may show the game's site, whichever host the login page
+  // handed over.
+  browser::SiteHosts().AllowHostOf(handOver);
   if (!handOver.empty()) LoadFirstGamePage(handOver);
 
   AddTrayIcon();
