@@ -1,6 +1,6 @@
 #include "browser/CMyHtmlView.h"
 
-#include "browser/PopupBrowserWindow.h"
+#include "browser/SiteGuard.h"
 #include "core/DebugOutput.h"
 #include "platform/WebContext.h"
 
@@ -50,13 +50,13 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   InstallClickSink(content.get());
 
   platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-  // A page's window.open works as it does in a browser without a popup
-  // blocker: the game opens its payment and help pages that way.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
 
   GtkWidget* widget = platform::NewWebView(content.get(), settings.get());
   view.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   controlId = id;
+  // Where pages may go, the windows they may open (the game opens its payment
+  // and help pages that way, from a click), no downloads.
+  SiteGuard::Watch(view.get());
   gtk_widget_set_name(widget, windowName ? windowName : "");
   if (muted) webkit_web_view_set_is_muted(view.get(), TRUE);
   g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(id));
@@ -64,7 +64,6 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   // Right presses and double clicks stop here, before the page sees them.
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(widget, "context-menu", G_CALLBACK(OnContextMenu), this);
-  g_signal_connect(widget, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
   g_signal_connect(widget, "destroy", G_CALLBACK(OnDestroy), this);
   crashRecovery =
       std::make_unique<CrashRecovery>(view.get(), [this] { return crashPrompt && crashPrompt(); });

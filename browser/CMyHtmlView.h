@@ -1,9 +1,9 @@
 #pragma once
 // The view that shows the game page in the main window. What it changes from
 // a plain browser view: right clicks never reach the page (no context menu),
-// pages may open windows of their own, and every click on a link is written
-// to the debug output ("单击事件:" + the link's href), never to the launcher
-// log.
+// the guards of browser/SiteGuard keep the page on the platform's sites, and
+// every click on a link is written to the debug output ("单击事件:" + the
+// link's href), never to the launcher log.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 

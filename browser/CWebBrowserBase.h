@@ -93,7 +93,7 @@ class CWebBrowserBase {
 
  private:
   void CreateView();
-  void ConnectEvents();  // once, from the first ActivateBrowser
+  void ConnectEvents();  // once, from the first ActivateBrowser: the hooks start to run
   static gboolean DecidePolicyThunk(WebKitWebView* view, WebKitPolicyDecision* decision,
                                     WebKitPolicyDecisionType type, gpointer self);
   static void LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
@@ -104,6 +104,7 @@ class CWebBrowserBase {
   std::unique_ptr<CrashRecovery> crashRecovery;
   bool creationTried = false;
   bool muted = false;
+  bool eventsConnected = false;
   bool loadFailed = false;  // the load that finishes next ended in an error
 };
 

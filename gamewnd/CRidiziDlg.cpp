@@ -1,8 +1,8 @@
 #include "gamewnd/CRidiziDlg.h"
 
 #include <algorithm>
-#include <utility>
 
+#include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
@@ -24,7 +24,7 @@ using platform::WPARAM;
 using namespace protocol;
 
 constexpr int kChromeTop = 3;
-constexpr unsigned kGamePageFallbackMs = 300;
+constexpr unsigned kGamePageFallbackMs = 2000;
 constexpr int kNoticeFromRight = 702;
 constexpr int kNoticeWidth = 180;
 constexpr int kNoticeHeight = 24;
@@ -174,6 +174,9 @@ bool CRidiziDlg::OnInitDialog() {
   // loading before the rest of the window is built.
   gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
                    GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
+  // An empty page starts the web process and its page for this view while the
+  // window is built and the player logs in.
+  if (gameView_.GetWebView()) webkit_web_view_load_uri(gameView_.GetWebView(), "about:blank");
   gameView_.SetCrashPrompt(
       [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   const std::string handOver = login_(this);
@@ -183,7 +186,10 @@ bool CRidiziDlg::OnInitDialog() {
   // The boss key hides the window: silent until it shows again.
   g_signal_connect_swapped(GetWidget(), "notify::visible",
                            G_CALLBACK(+[](CRidiziDlg* self) { self->ApplySound(); }), this);
-  if (!handOver.empty()) LoadGamePageAfterFirstPaint(handOver);
+  // The game view may show the game's site, whichever host the login page
+  // handed over.
+  browser::SiteHosts().AllowHostOf(handOver);
+  if (!handOver.empty()) LoadFirstGamePage(handOver);
 
   AddTrayIcon();
   SetUpChrome();
@@ -399,29 +405,29 @@ LRESULT CRidiziDlg::OnSysCommand(WPARAM wParam, LPARAM lParam) {
 
 // A view's first paint waits, up to half a second, for its web process to
 // deliver a frame; while that process is busy with the game page the window
-// stalls, and the page's load stalls with it. So the game page is asked for
-// once the view has painted its first, empty frame (or after a short wait, for
-// a window that is not shown).
-void CRidiziDlg::LoadGamePageAfterFirstPaint(const std::string& address) {
-  pendingGamePage_ = address;
+// stalls, and the page's load stalls with it. So the game view stays unmapped
+// while its first page loads, and shows once the load has finished (or after
+// a while, whatever the page does).
+void CRidiziDlg::LoadFirstGamePage(const std::string& address) {
   GtkWidget* view = gameView_.GetWidget();
   if (!view) return;
-  g_signal_connect_after(view, "draw", G_CALLBACK(OnFirstGameViewDraw), this);
+  gtk_widget_set_child_visible(view, FALSE);
+  g_signal_connect(view, "load-changed", G_CALLBACK(OnFirstGamePageLoad), this);
   SetTimer(kTimerGamePage, kGamePageFallbackMs);
+  gameView_.Navigate(address);
 }
 
-gboolean CRidiziDlg::OnFirstGameViewDraw(GtkWidget* view, cairo_t*, gpointer self) {
-  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&OnFirstGameViewDraw), self);
-  // Out of the paint first: the load starts from the main loop.
+void CRidiziDlg::OnFirstGamePageLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&OnFirstGamePageLoad), self);
   static_cast<CRidiziDlg*>(self)->SetTimer(kTimerGamePage, 1);
-  return FALSE;
 }
 
 void CRidiziDlg::OnTimer(unsigned id) {
   switch (id) {
     case kTimerGamePage:
       KillTimer(kTimerGamePage);
-      if (!pendingGamePage_.empty()) gameView_.Navigate(std::exchange(pendingGamePage_, {}));
+      if (gameView_.GetWidget()) gtk_widget_set_child_visible(gameView_.GetWidget(), TRUE);
       break;
     case kTimerFitAfterRestore:
       FitToWorkArea();

@@ -114,8 +114,8 @@ class CRidiziDlg : public platform::Dialog {
   void SetUpChrome();
   void LayoutChrome(int width);
   void FitToWorkArea();
-  void LoadGamePageAfterFirstPaint(const std::string& address);
-  static gboolean OnFirstGameViewDraw(GtkWidget* view, cairo_t*, gpointer self);
+  void LoadFirstGamePage(const std::string& address);
+  static void OnFirstGamePageLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   void ShowMaximizeButton(bool maximizeVisible);
   void ShowChromeButtons(bool show);
   void HideVipChat();
@@ -187,7 +187,6 @@ class CRidiziDlg : public platform::Dialog {
   std::shared_ptr<ServiceAddressBox> serviceAddress_ = std::make_shared<ServiceAddressBox>();
   int flashCountdown_ = 0;
   std::string handOverKey_;
-  std::string pendingGamePage_;  // the hand-over address until the view has painted once
   std::unique_ptr<ui::Image> stripLeft_, stripMiddle_, stripRight_;
   int minimizedByButton_ = 0;
   std::string stripNotice_;

@@ -19,7 +19,10 @@ std::string WebKitCacheFolder();
 std::string WebDataFolder();
 
 // The shared context, made on first use with the folders above and kept for
-// the life of the process. UI thread only.
+// the life of the process. Its web processes run in WebKit's sandbox
+// (bubblewrap, seccomp, a filtering D-Bus proxy) wherever bubblewrap can start
+// one; elsewhere the context runs them without it and says so on standard
+// error and in the launcher log. UI thread only.
 WebKitWebContext* SharedWebContext();
 
 // A new view in the shared context, with its own content manager and
@@ -31,7 +34,8 @@ WebKitWebContext* SharedWebContext();
 GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings);
 
 // Settings a careful host gives every view: developer tools only in debug
-// builds, no file access from file pages, no clipboard access for scripts.
+// builds, no file access from file pages, no clipboard access for scripts, no
+// windows opened by scripts outside a click.
 // The caller owns the returned reference.
 WebKitSettings* NewWebSettings();
 

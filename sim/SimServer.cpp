@@ -3,6 +3,7 @@
 #include "sim/AddressService.h"
 #include "sim/ChatPage.h"
 #include "sim/GamePage.h"
+#include "sim/HostilePages.h"
 #include "sim/LoginPage.h"
 #include "sim/SimOptions.h"
 #include "sim/VersionService.h"
@@ -71,6 +72,7 @@ SimServer::SimServer(const SimOptions& options)
   endpoints_.push_back(std::make_unique<ChatPage>());
   endpoints_.push_back(std::make_unique<VersionService>(settings_));
   endpoints_.push_back(std::make_unique<DownloadHost>(settings_));
+  endpoints_.push_back(std::make_unique<HostilePages>());
 }
 
 bool SimServer::Configure(const SimOptions& options, std::string& error) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/LauncherProcess.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/XInput.h"
@@ -88,7 +89,7 @@ TEST(CrashRecovery, GamePageComesBackThreeTimesAMinuteThenTheLauncherAsks) {
   auto killGameProcess = [&]() -> size_t {
     std::vector<pid_t> web;
     EXPECT_TRUE(WaitFor([&] {
-      web = testing_support::ChildProcesses(launcher, "WebKitWebProces");
+      web = testing_support::DescendantsNamed(launcher, "WebKitWebProcess");
       return web.size() == 1 && web[0] != killed;
     })) << web.size()
         << " web processes";

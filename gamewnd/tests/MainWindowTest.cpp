@@ -423,6 +423,19 @@ TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   gdk_window_remove_filter(peer, record, &heard);
 }
 
+// Whether the 440 x 413 chat window is on the screen.
+bool ChatWindowShown() {
+  GList* all = gtk_window_list_toplevels();
+  bool shown = false;
+  for (GList* it = all; it; it = it->next) {
+    int w = 0, h = 0;
+    gtk_window_get_size(GTK_WINDOW(it->data), &w, &h);
+    if (gtk_widget_get_mapped(GTK_WIDGET(it->data)) && w == 440 && h == 413) shown = true;
+  }
+  g_list_free(all);
+  return shown;
+}
+
 // The whole VIP path with the real chat window: the worker's address opens the
 // chat page hidden, the page's agent makes the notice button appear with the
 // name, and a click on it shows the chat window below it.
@@ -440,20 +453,38 @@ TEST(MainWindowVip, ChatPageAgentShowsTheNoticeAndAClickOpensTheChat) {
   EXPECT_EQ(dlg.NoticeButton().GetText(), dlg.VipAgentName());
   ASSERT_TRUE(dlg.VipChat());
 
-  auto chatWindowShown = [] {
-    GList* all = gtk_window_list_toplevels();
-    bool shown = false;
-    for (GList* it = all; it; it = it->next) {
-      int w = 0, h = 0;
-      gtk_window_get_size(GTK_WINDOW(it->data), &w, &h);
-      if (gtk_widget_get_mapped(GTK_WIDGET(it->data)) && w == 440 && h == 413) shown = true;
-    }
-    g_list_free(all);
-    return shown;
-  };
-  EXPECT_FALSE(chatWindowShown());
+  EXPECT_FALSE(ChatWindowShown());
   dlg.SendMessage(WM_LHS_BUTTON_CLICKED);
-  EXPECT_TRUE(PumpUntil(chatWindowShown));
+  EXPECT_TRUE(PumpUntil(ChatWindowShown));
+}
+
+// A chat page whose agent's name is 20 million characters long (after a
+// reversing mark): the notice shows the first 32 printable ones, and the
+// window still answers a click on it at once.
+TEST(MainWindowVip, AHugeAgentNameShowsThirtyTwoCharactersAndTheWindowAnswers) {
+  MRLN_REQUIRE_DISPLAY();
+  const char* base = std::getenv("VEX_PLATFORM_URL");
+  if (!base) GTEST_SKIP() << "needs the GUI bench";
+  testing_support::TempHome home;
+  const std::string handOver = std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
+  const std::string chatPage = std::string(base) + "/hostile/huge-name.html";
+  CRidiziDlg dlg([handOver](platform::Window*) { return handOver; },
+                 [chatPage](platform::Window* mainWindow, NoticeButtonRect anchor, const std::string&) {
+                   return CreateVipChatWindow(mainWindow, std::move(anchor), chatPage);
+                 });
+  ASSERT_TRUE(dlg.Create());
+  dlg.ShowWindow(true);
+  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000));
+  const std::string shown = "小月" + std::string(30, 'x');
+  EXPECT_EQ(dlg.VipAgentName(), shown);
+  EXPECT_EQ(dlg.NoticeButton().GetText(), shown);
+
+  // Once froze for 20 seconds; a generous deadline still tells the two apart.
+  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButtonScreenRect().has_value(); }));
+  const Rect notice = *dlg.NoticeButtonScreenRect();
+  EXPECT_FALSE(ChatWindowShown());
+  ASSERT_TRUE(testing_support::XClick(notice.left + notice.Width() / 2, notice.top + notice.Height() / 2));
+  EXPECT_TRUE(PumpUntil(ChatWindowShown, 5000));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The launcher program as a test runs it: started as its own process with its
-// output in a file, and the windows and web processes it has, as the X server
-// and /proc see them.
+// output in a file, and the windows it has, as the X server sees them (its web
+// processes: tests/support/ProcessTree.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -87,28 +87,6 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 6000
         return false;
       },
       timeoutMs);
-}
-
-// The live (not yet reaped) children of `parent` whose command name is `comm`
-// (at most 15 characters, as /proc has it), e.g. "WebKitWebProces".
-inline std::vector<pid_t> ChildProcesses(pid_t parent, const std::string& comm) {
-  std::vector<pid_t> out;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // pid (comm) state ppid ...: the name may hold blanks and brackets.
-    const auto open = line.find('('), close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close + 4 >= line.size()) continue;
-    const char state = line[close + 2];
-    const pid_t ppid = std::atoi(line.c_str() + close + 4);
-    if (ppid != parent || state == 'Z' || state == 'X') continue;
-    if (line.substr(open + 1, close - open - 1) == comm) out.push_back(std::atoi(name.c_str()));
-  }
-  return out;
 }
 
 }  // namespace testing_support
