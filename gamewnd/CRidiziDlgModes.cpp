@@ -198,13 +198,13 @@ void CRidiziDlg::RegisterHotKeys() {
 void CRidiziDlg::OnHotKey(int id) {
   switch (id) {
     case kHotKeyRefresh:
-      if (platform::HasInputFocus(*this)) Refresh();
+      if (platform::ApplicationHasInputFocus()) Refresh();
       break;
     case kHotKeyBoss:
       OnBossHotKey();
       break;
     case kHotKeyFullScreen:
-      if (!platform::HasInputFocus(*this)) break;
+      if (!platform::ApplicationHasInputFocus()) break;
       if (fullScreen_) {
         FullScreenOff();
       } else {

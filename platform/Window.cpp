@@ -6,6 +6,55 @@
 
 namespace platform {
 
+namespace {
+
+constexpr const char* kWindowKey = "mrln-window";
+
+bool IsInputEvent(GdkEventType type) {
+  switch (type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every event passes here before GTK delivers it: input meant for a disabled
+// window of ours (anywhere inside it) is dropped, as the system does for a
+// disabled window. GTK's own grabs would do more: they send the input of every
+// other window of the process to the modal one.
+void InputGate(GdkEvent* event, gpointer) {
+  if (IsInputEvent(event->type) && event->any.window) {
+    gpointer widget = nullptr;
+    gdk_window_get_user_data(gdk_window_get_toplevel(event->any.window), &widget);
+    const Window* target =
+        widget && GTK_IS_WINDOW(widget) ? Window::FromGtkWindow(GTK_WINDOW(widget)) : nullptr;
+    if (target && !target->IsWindowEnabled()) return;
+  }
+  gtk_main_do_event(event);
+}
+
+void InstallInputGate() {
+  static const bool installed = [] {
+    gdk_event_handler_set(&InputGate, nullptr, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
 Window::Window(Window* owner)
     : owner_(owner),
       timers_([this](unsigned id) { WindowProc(WM_TIMER, id, 0); }),
@@ -22,9 +71,12 @@ Window::~Window() {
 
 bool Window::CreateNativeWindow(const WindowStyle& style) {
   if (window_) return false;
+  InstallInputGate();
   GtkWidget* w = gtk_window_new(style.kind == WindowKind::Popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   window_ = GTK_WINDOW(w);
+  g_object_set_data(G_OBJECT(w), kWindowKey, this);
   positioned_ = false;
+  hiddenPlaceKept_ = false;
   gtk_window_set_decorated(window_, style.decorated);
   gtk_window_set_skip_taskbar_hint(window_, style.skipTaskbar);
   gtk_window_set_accept_focus(window_, style.acceptFocus);
@@ -45,8 +97,7 @@ bool Window::CreateNativeWindow(const WindowStyle& style) {
   g_signal_connect(w, "motion-notify-event", G_CALLBACK(&Window::OnMotionEvent), this);
   g_signal_connect(w, "leave-notify-event", G_CALLBACK(&Window::OnCrossingEvent), this);
   g_signal_connect(w, "key-press-event", G_CALLBACK(&Window::OnKeyPressEvent), this);
-  // Runs after GTK offered the key to the focused child and found no taker.
-  g_signal_connect_after(w, "key-press-event", G_CALLBACK(&Window::OnKeyPressAfter), this);
+  g_signal_connect_after(w, "realize", G_CALLBACK(&Window::OnRealize), this);
   g_signal_connect(w, "window-state-event", G_CALLBACK(&Window::OnWindowStateEvent), this);
   g_signal_connect(w, "focus-in-event", G_CALLBACK(&Window::OnFocusEvent), this);
   g_signal_connect(w, "focus-out-event", G_CALLBACK(&Window::OnFocusEvent), this);
@@ -68,6 +119,7 @@ void Window::OnDestroy(GtkWidget* widget, gpointer self) {
   auto* window = static_cast<Window*>(self);
   if (GTK_WIDGET(window->window_) != widget) return;
   g_signal_handlers_disconnect_by_data(widget, self);
+  g_object_set_data(G_OBJECT(widget), kWindowKey, nullptr);
   if (window->client_) g_signal_handlers_disconnect_by_data(window->client_, self);
   window->window_ = nullptr;
   window->client_ = nullptr;
@@ -136,11 +188,41 @@ LRESULT Window::DefWindowProc(unsigned message, WPARAM wParam, LPARAM /*lParam*/
 
 void Window::ShowWindow(bool show) {
   if (!window_) return;
+  GtkWidget* widget = GetWidget();
+  if (show == static_cast<bool>(gtk_widget_get_visible(widget))) return;
   if (show) {
-    gtk_widget_show(GetWidget());
-  } else {
-    gtk_widget_hide(GetWidget());
+    // A window the window manager forgot while it was hidden would be placed
+    // anew: ask for the place it had.
+    if (hiddenPlaceKept_) gtk_window_move(window_, hiddenX_, hiddenY_);
+    hiddenPlaceKept_ = false;
+    gtk_widget_show(widget);
+    KeepOwnedWindowsAbove();
+    return;
   }
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  constexpr auto kPlacedByTheManager =
+      GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED;
+  if (gtk_widget_get_mapped(widget) && gdk && !(gdk_window_get_state(gdk) & kPlacedByTheManager)) {
+    gtk_window_get_position(window_, &hiddenX_, &hiddenY_);
+    hiddenPlaceKept_ = true;
+  }
+  gtk_widget_hide(widget);
+}
+
+void Window::KeepOwnedWindowsAbove() {
+  GdkWindow* mine = gtk_widget_get_window(GetWidget());
+  if (!mine) return;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* it = all; it; it = it->next) {
+    GtkWidget* other = GTK_WIDGET(it->data);
+    if (gtk_window_get_transient_for(GTK_WINDOW(other)) != window_ || !gtk_widget_get_mapped(other)) continue;
+    GdkWindow* gdk = gtk_widget_get_window(other);
+    // Owned windows stay above their owner. The window manager dropped the
+    // link while the owner was unmapped; it learns it again from the hint.
+    gdk_window_set_transient_for(gdk, mine);
+    gdk_window_raise(gdk);
+  }
+  g_list_free(all);
 }
 
 bool Window::IsWindowVisible() const {
@@ -149,6 +231,23 @@ bool Window::IsWindowVisible() const {
 
 void Window::Present() {
   if (window_) gtk_window_present(window_);
+}
+
+void Window::Raise() {
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GetWidget()) : nullptr;
+  if (gdk) gdk_window_raise(gdk);
+}
+
+void Window::EnableWindow(bool enable) {
+  if (enable) {
+    if (disabledCount_ > 0) --disabledCount_;
+  } else {
+    ++disabledCount_;
+  }
+}
+
+Window* Window::FromGtkWindow(GtkWindow* window) {
+  return window ? static_cast<Window*>(g_object_get_data(G_OBJECT(window), kWindowKey)) : nullptr;
 }
 
 void Window::Invalidate() {
@@ -243,7 +342,20 @@ void Window::SetColorKeyShape(cairo_surface_t* image) {
 }
 
 void Window::SetOpacity(double opacity) {
-  if (window_) gtk_widget_set_opacity(GetWidget(), opacity);
+  opacity_ = opacity;
+  ApplyOpacity();
+}
+
+void Window::ApplyOpacity() {
+  // The window manager's opacity property lives on the X window, so it can
+  // only be set once that exists; realizing sets it again.
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GetWidget()) : nullptr;
+  if (gdk) gdk_window_set_opacity(gdk, opacity_);
+}
+
+void Window::OnRealize(GtkWidget*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  if (window->opacity_ < 1.0) window->ApplyOpacity();
 }
 
 void Window::ClientPoint(double rootX, double rootY, int* x, int* y) const {
@@ -262,6 +374,11 @@ gboolean Window::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean Window::OnButtonEvent(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* window = static_cast<Window*>(self);
+  // GTK hands a press on the window's own background to the window twice
+  // (once as the topmost widget, once on the way up); it is one press.
+  const ButtonEventId id{event, event->type, event->time, event->button};
+  if (id == window->lastButtonEvent_) return FALSE;
+  window->lastButtonEvent_ = id;
   int x = 0, y = 0;
   window->ClientPoint(event->x_root, event->y_root, &x, &y);
   const LPARAM point = MakePointLParam(x, y);
@@ -301,11 +418,21 @@ gboolean Window::OnCrossingEvent(GtkWidget*, GdkEventCrossing* event, gpointer s
 }
 
 gboolean Window::OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self) {
-  return static_cast<Window*>(self)->PreTranslateKey(*event) ? TRUE : FALSE;
-}
-
-gboolean Window::OnKeyPressAfter(GtkWidget*, GdkEventKey* event, gpointer self) {
-  return static_cast<Window*>(self)->OnUnhandledKey(*event) ? TRUE : FALSE;
+  // GtkWindow's own order (mnemonics and accelerators, the focused child, the
+  // key bindings) with this window's two steps added. Done here in full:
+  // GTK's binding for Return ("activate-default") would take Enter before
+  // OnUnhandledKey saw it, and letting GTK offer the key to the focused child
+  // a second time would send it to a web page twice.
+  auto* window = static_cast<Window*>(self);
+  const std::shared_ptr<WindowLife> life = window->life_;
+  auto alive = [&] { return life->window != nullptr && window->window_ != nullptr; };
+  if (window->PreTranslateKey(*event) || !alive()) return TRUE;
+  GtkWindow* gtk = window->window_;
+  if (gtk_window_activate_key(gtk, event) || !alive()) return TRUE;
+  if (gtk_window_propagate_key_event(gtk, event) || !alive()) return TRUE;
+  if (window->OnUnhandledKey(*event) || !alive()) return TRUE;
+  gtk_bindings_activate_event(G_OBJECT(gtk), event);
+  return TRUE;
 }
 
 gboolean Window::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) {
