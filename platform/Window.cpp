@@ -105,6 +105,7 @@ bool Window::CreateNativeWindow(const WindowStyle& style) {
   // Painting hooks the fixed layout, so it runs after the window's own
   // background and before the children are drawn over it.
   g_signal_connect(client_, "draw", G_CALLBACK(&Window::OnDraw), this);
+  if (fixedWidth_ > 0) ApplyGeometryHints();
   return true;
 }
 
@@ -269,8 +270,32 @@ void Window::MoveWindow(int x, int y, int width, int height) {
 
 void Window::SetWindowPos(int x, int y) {
   if (!window_) return;
-  gtk_window_move(window_, x, y);
+  const bool first = !positioned_;
   positioned_ = true;
+  if (first) ApplyGeometryHints();
+  gtk_window_move(window_, x, y);
+}
+
+void Window::SetFixedSize(int width, int height) {
+  fixedWidth_ = width;
+  fixedHeight_ = height;
+  ApplyGeometryHints();
+}
+
+void Window::ApplyGeometryHints() {
+  if (!window_) return;
+  GdkGeometry geometry{};
+  int mask = 0;
+  if (fixedWidth_ > 0 && fixedHeight_ > 0) {
+    geometry.min_width = geometry.max_width = fixedWidth_;
+    geometry.min_height = geometry.max_height = fixedHeight_;
+    mask |= GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  }
+  // A position the program gives is only a suggestion to the window manager,
+  // which may move the window into the work area; a position the user gave
+  // is kept.
+  if (positioned_) mask |= GDK_HINT_USER_POS;
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry, static_cast<GdkWindowHints>(mask));
 }
 
 void Window::SetWindowSize(int width, int height) {
@@ -322,16 +347,26 @@ void Window::BeginMoveDrag() {
   int button = 1;
   int rootX = 0, rootY = 0;
   guint32 time = GDK_CURRENT_TIME;
-  if (event && (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS)) {
+  const bool fromPress = event && (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS);
+  if (fromPress) {
     button = static_cast<int>(event->button.button);
     rootX = static_cast<int>(event->button.x_root);
     rootY = static_cast<int>(event->button.y_root);
     time = event->button.time;
-  } else {
-    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GetWidget()));
-    gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &rootX, &rootY);
   }
   if (event) gdk_event_free(event);
+  if (!fromPress) {
+    // A posted caption press: the move follows the pointer only while the
+    // left button is still down. Started after the release, the window
+    // manager would keep the pointer until the next click and swallow it
+    // (the second click of a double click, for one).
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(GetWidget())));
+    GdkModifierType state{};
+    gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &state);
+    if (!(state & GDK_BUTTON1_MASK)) return;
+    gdk_device_get_position(pointer, nullptr, &rootX, &rootY);
+  }
   gtk_window_begin_move_drag(window_, button, rootX, rootY, time);
 }
 

@@ -96,8 +96,14 @@ class Window {
 
   // Geometry, in root-window pixels for the window and client pixels inside.
   void MoveWindow(int x, int y, int width, int height);
+  // The window goes where it is put, as a window the player placed would:
+  // the window manager is told the place is deliberate, so it does not push
+  // the window into the work area.
   void SetWindowPos(int x, int y);
   void SetWindowSize(int width, int height);
+  // Keeps the window at exactly this size (minimum = maximum). Unlike a
+  // non-resizable GTK window, whose size follows what its content asks for.
+  void SetFixedSize(int width, int height);
   Rect GetWindowRect() const;
   Rect GetClientRect() const;
   // Centres over the owner when it is visible, else on the work area.
@@ -159,6 +165,7 @@ class Window {
   static void OnDestroy(GtkWidget*, gpointer self);
   void ClientPoint(double rootX, double rootY, int* x, int* y) const;
   void ApplyOpacity();
+  void ApplyGeometryHints();
   void KeepOwnedWindowsAbove();
 
   Window* owner_;
@@ -174,6 +181,7 @@ class Window {
   };
   ButtonEventId lastButtonEvent_;
   int disabledCount_ = 0;
+  int fixedWidth_ = 0, fixedHeight_ = 0;
   double opacity_ = 1.0;
   bool hiddenPlaceKept_ = false;  // hidden after it was shown: show it at hiddenX_, hiddenY_
   int hiddenX_ = 0, hiddenY_ = 0;
