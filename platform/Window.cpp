@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include <cmath>
+
 #include "platform/ColorKeyShape.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
@@ -344,30 +346,34 @@ bool Window::IsIconic() const {
 void Window::BeginMoveDrag() {
   if (!window_) return;
   GdkEvent* event = gtk_get_current_event();
-  int button = 1;
-  int rootX = 0, rootY = 0;
-  guint32 time = GDK_CURRENT_TIME;
   const bool fromPress = event && (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS);
-  if (fromPress) {
-    button = static_cast<int>(event->button.button);
-    rootX = static_cast<int>(event->button.x_root);
-    rootY = static_cast<int>(event->button.y_root);
-    time = event->button.time;
+  if (fromPress && gtk_get_event_widget(event) != GetWidget()) {
+    // A press a child took (a web page): the pointer's motion goes to the
+    // child from here on, so the window manager takes over at once.
+    gtk_window_begin_move_drag(window_, static_cast<int>(event->button.button),
+                               static_cast<int>(event->button.x_root), static_cast<int>(event->button.y_root),
+                               event->button.time);
+    gdk_event_free(event);
+    return;
   }
-  if (event) gdk_event_free(event);
-  if (!fromPress) {
-    // A posted caption press: the move follows the pointer only while the
-    // left button is still down. Started after the release, the window
-    // manager would keep the pointer until the next click and swallow it
-    // (the second click of a double click, for one).
+  pendingMove_ = {};
+  if (fromPress) {
+    pendingMove_ = {true, static_cast<int>(event->button.button), static_cast<int>(event->button.x_root),
+                    static_cast<int>(event->button.y_root)};
+  } else {
+    // A posted caption press uses where the pointer is now, and only while
+    // the left button is still down.
     GdkDevice* pointer =
         gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(GetWidget())));
     GdkModifierType state{};
     gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &state);
-    if (!(state & GDK_BUTTON1_MASK)) return;
-    gdk_device_get_position(pointer, nullptr, &rootX, &rootY);
+    if (state & GDK_BUTTON1_MASK) {
+      pendingMove_.armed = true;
+      pendingMove_.button = 1;
+      gdk_device_get_position(pointer, nullptr, &pendingMove_.rootX, &pendingMove_.rootY);
+    }
   }
-  gtk_window_begin_move_drag(window_, button, rootX, rootY, time);
+  if (event) gdk_event_free(event);
 }
 
 void Window::SetColorKeyShape(cairo_surface_t* image) {
@@ -417,18 +423,20 @@ gboolean Window::OnButtonEvent(GtkWidget*, GdkEventButton* event, gpointer self)
   int x = 0, y = 0;
   window->ClientPoint(event->x_root, event->y_root, &x, &y);
   const LPARAM point = MakePointLParam(x, y);
-  // GTK reports a double click as press, release, press, double-press,
-  // release; the double-press becomes WM_LBUTTONDBLCLK after the second
-  // WM_LBUTTONDOWN.
+  // A second press soon after and near the first is a double click:
+  // WM_LBUTTONDBLCLK after its WM_LBUTTONDOWN. Counted here rather than
+  // taken from GTK, which makes a third press a triple click and so loses
+  // the next double click.
   if (event->type == GDK_BUTTON_PRESS && event->button == 1) {
+    const bool second = window->IsSecondClick(*event);
     if (window->OnNcHitTest(x, y) == HTCAPTION) {
       window->BeginMoveDrag();
       return TRUE;
     }
     window->WindowProc(WM_LBUTTONDOWN, 0, point);
-  } else if (event->type == GDK_2BUTTON_PRESS && event->button == 1) {
-    window->WindowProc(WM_LBUTTONDBLCLK, 0, point);
+    if (second) window->WindowProc(WM_LBUTTONDBLCLK, 0, point);
   } else if (event->type == GDK_BUTTON_RELEASE && event->button == 1) {
+    window->pendingMove_ = {};  // a press without a drag moves nothing
     window->WindowProc(WM_LBUTTONUP, 0, point);
   } else if (event->type == GDK_BUTTON_PRESS && event->button == 3) {
     window->WindowProc(WM_RBUTTONDOWN, 0, point);
@@ -438,8 +446,39 @@ gboolean Window::OnButtonEvent(GtkWidget*, GdkEventButton* event, gpointer self)
   return FALSE;
 }
 
+bool Window::IsSecondClick(const GdkEventButton& press) {
+  int time = 400, distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, "gtk-double-click-distance",
+               &distance, nullptr);
+  const FirstClick before = firstClick_;
+  const bool second = before.valid && press.time - before.time <= static_cast<guint32>(time) &&
+                      std::abs(press.x_root - before.rootX) <= distance &&
+                      std::abs(press.y_root - before.rootY) <= distance;
+  firstClick_ = second ? FirstClick{} : FirstClick{true, press.time, press.x_root, press.y_root};
+  return second;
+}
+
 gboolean Window::OnMotionEvent(GtkWidget*, GdkEventMotion* event, gpointer self) {
   auto* window = static_cast<Window*>(self);
+  const PendingMove move = window->pendingMove_;
+  if (move.armed) {
+    window->pendingMove_ = {};
+    // Started only now, with the button still down: a move started after the
+    // release would make the window manager keep the pointer until the next
+    // click and swallow it. The window first follows the pointer's way since
+    // the press, then the window manager moves it from here.
+    GdkWindow* gdk = gtk_widget_get_window(window->GetWidget());
+    if ((event->state & GDK_BUTTON1_MASK) && gdk) {
+      const int rootX = static_cast<int>(event->x_root), rootY = static_cast<int>(event->y_root);
+      if (rootX != move.rootX || rootY != move.rootY) {
+        int left = 0, top = 0;
+        gdk_window_get_origin(gdk, &left, &top);
+        gdk_window_move(gdk, left + rootX - move.rootX, top + rootY - move.rootY);
+      }
+      gtk_window_begin_move_drag(window->window_, move.button, rootX, rootY, event->time);
+      return TRUE;
+    }
+  }
   int x = 0, y = 0;
   window->ClientPoint(event->x_root, event->y_root, &x, &y);
   window->WindowProc(WM_MOUSEMOVE, 0, MakePointLParam(x, y));

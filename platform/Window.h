@@ -116,8 +116,10 @@ class Window {
   bool IsZoomed() const;
   bool IsIconic() const;
 
-  // Starts a window-manager move with the pointer, as a press on a caption
-  // does; uses the event being handled (a button press).
+  // A press on a caption: the window manager moves the window with the
+  // pointer once it moves with the left button held (at once when a child,
+  // a web page, took the press). Uses the press being handled, or for a
+  // posted press the pointer's place while the button is still down.
   void BeginMoveDrag();
 
   // Layered-window counterparts: the outline follows the image's pixels that
@@ -164,6 +166,8 @@ class Window {
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
   static void OnDestroy(GtkWidget*, gpointer self);
   void ClientPoint(double rootX, double rootY, int* x, int* y) const;
+  // Whether a left press completes a double click (and starts none itself).
+  bool IsSecondClick(const GdkEventButton& press);
   void ApplyOpacity();
   void ApplyGeometryHints();
   void KeepOwnedWindowsAbove();
@@ -172,6 +176,19 @@ class Window {
   GtkWindow* window_ = nullptr;
   GtkFixed* client_ = nullptr;
   bool positioned_ = false;
+  // A caption press waiting for the pointer to move with the button held.
+  struct PendingMove {
+    bool armed = false;
+    int button = 1;
+    int rootX = 0, rootY = 0;
+  };
+  PendingMove pendingMove_;
+  struct FirstClick {
+    bool valid = false;
+    guint32 time = 0;
+    double rootX = 0, rootY = 0;
+  };
+  FirstClick firstClick_;
   struct ButtonEventId {
     const GdkEventButton* event = nullptr;
     GdkEventType type = GDK_NOTHING;

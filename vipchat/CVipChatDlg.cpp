@@ -80,6 +80,8 @@ void CVipChatDlg::ShowBelowNoticeButton() {
   if (!IsWindowVisible()) {
     ShowWindow(true);
     Present();
+  } else {
+    Raise();  // in front of whatever covers it
   }
 }
 

@@ -142,8 +142,10 @@ TEST(WindowDrag, APostedCaptionPressMovesTheWindowWithThePointer) {
   w.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return w.GetWindowRect().left == 100; }));
   PumpFor(300);
-  testing_support::RunXdotool({"mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                               "mousemove", "--sync", "200", "180", "sleep", "0.3", "mouseup", "1"});
+  testing_support::RunXdotool({"mousemove", "150",   "150", "sleep",     "0.2",    "mousedown",
+                               "1",         "sleep", "0.2", "mousemove", "--sync", "175",
+                               "165",       "sleep", "0.2", "mousemove", "--sync", "200",
+                               "180",       "sleep", "0.3", "mouseup",   "1"});
   PumpUntil([&] { return w.GetWindowRect().left != 100; }, 2000);
   EXPECT_EQ(w.GetWindowRect().left, 150);
   EXPECT_EQ(w.GetWindowRect().top, 130);

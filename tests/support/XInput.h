@@ -109,6 +109,19 @@ inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>
   return found;
 }
 
+// Waits until the window with the X id `id` (as xdotool prints it) has the
+// keyboard focus.
+inline bool WaitForFocus(const std::string& id, int timeoutMs = 10000) {
+  return PumpUntil(
+      [&] {
+        const auto focus = XdotoolOutput({"getwindowfocus"});
+        if (focus && std::atol(focus->c_str()) == std::atol(id.c_str())) return true;
+        PumpFor(50);
+        return false;
+      },
+      timeoutMs);
+}
+
 // A window of another program (xev) to put in front of the launcher's. It
 // ends, by its PID, with the object.
 class OtherProgramWindow {

@@ -103,9 +103,29 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     PumpFor(300);  // let the window manager place it
     before = b.GetWindowRect();
     const std::string x = std::to_string(before.left + 20), y = std::to_string(before.top + 50);
-    testing_support::RunXdotool({"mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                                 "mousemove", "--sync", std::to_string(before.left + 80),
-                                 std::to_string(before.top + 90), "sleep", "0.3", "mouseup", "1"});
+    testing_support::RunXdotool({"mousemove",
+                                 x,
+                                 y,
+                                 "sleep",
+                                 "0.2",
+                                 "mousedown",
+                                 "1",
+                                 "sleep",
+                                 "0.2",
+                                 "mousemove",
+                                 "--sync",
+                                 std::to_string(before.left + 50),
+                                 std::to_string(before.top + 70),
+                                 "sleep",
+                                 "0.2",
+                                 "mousemove",
+                                 "--sync",
+                                 std::to_string(before.left + 80),
+                                 std::to_string(before.top + 90),
+                                 "sleep",
+                                 "0.3",
+                                 "mouseup",
+                                 "1"});
     PumpUntil([&] { return b.GetWindowRect().left != before.left; }, 2000);
     afterDrag = b.GetWindowRect();
     // A press on the OK button and a move never drag the box, and a release
