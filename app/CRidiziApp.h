@@ -19,6 +19,8 @@ class CRidiziApp {
   void InitInstance(int argc, char** argv);
   int ExitInstance();
   void RunNormalMode();
+  // Prints the help or version text on standard output.
+  void PrintInfo(Mode mode);
 
   // A start of an updated build that ended before its login window last
   // time puts the previous build back and hands this start over to it.

@@ -1,6 +1,6 @@
 #include "browser/CMyHtmlView.h"
 
-#include "browser/PopupBrowserWindow.h"
+#include "browser/SiteGuard.h"
 #include "core/DebugOutput.h"
 #include "platform/WebContext.h"
 
@@ -38,6 +38,7 @@ document.addEventListener('click', function (event) {
 CMyHtmlView::~CMyHtmlView() {
   if (content) g_signal_handlers_disconnect_by_data(content.get(), this);
   if (!view) return;
+  crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(view.get(), this);
   gtk_widget_destroy(GTK_WIDGET(view.get()));
 }
@@ -49,23 +50,22 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   InstallClickSink(content.get());
 
   platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-  // A page's window.open works as it does in a browser without a popup
-  // blocker: the game opens its payment and help pages that way.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), TRUE);
 
-  GtkWidget* widget =
-      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
-                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  GtkWidget* widget = platform::NewWebView(content.get(), settings.get());
   view.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
   controlId = id;
+  // Where pages may go, the windows they may open (the game opens its payment
+  // and help pages that way, from a click), no downloads.
+  SiteGuard::Watch(view.get());
   gtk_widget_set_name(widget, windowName ? windowName : "");
   g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(id));
 
   // Right presses and double clicks stop here, before the page sees them.
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(widget, "context-menu", G_CALLBACK(OnContextMenu), this);
-  g_signal_connect(widget, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
   g_signal_connect(widget, "destroy", G_CALLBACK(OnDestroy), this);
+  crashRecovery =
+      std::make_unique<CrashRecovery>(view.get(), [this] { return crashPrompt && crashPrompt(); });
 
   gtk_fixed_put(GTK_FIXED(parent), widget, rect.left, rect.top);
   PlaceChild(parent, widget, rect);
@@ -101,6 +101,7 @@ gboolean CMyHtmlView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent
 
 void CMyHtmlView::OnDestroy(GtkWidget*, gpointer self) {
   auto* me = static_cast<CMyHtmlView*>(self);
+  me->crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(me->view.get(), me);
   me->view.reset();
 }

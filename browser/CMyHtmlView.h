@@ -1,15 +1,18 @@
 #pragma once
 // The view that shows the game page in the main window. What it changes from
 // a plain browser view: right clicks never reach the page (no context menu),
-// pages may open windows of their own, and every click on a link is written
-// to the debug output ("单击事件:" + the link's href), never to the launcher
-// log.
+// the guards of browser/SiteGuard keep the page on the platform's sites, and
+// every click on a link is written to the debug output ("单击事件:" + the
+// link's href), never to the launcher log.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "browser/BrowserRect.h"
+#include "browser/CrashRecovery.h"
 #include "core/GLibPtr.h"
 
 namespace browser {
@@ -34,6 +37,9 @@ class CMyHtmlView {
   // Moves and sizes the view in its parent (an empty rectangle hides it).
   void MoveWindow(const Rect& rect);
   void SetFocus();
+  // Asked when the page's web process has ended abnormally too often to load
+  // it again by itself; true loads it again. Without one the page stays blank.
+  void SetCrashPrompt(std::function<bool()> prompt) { crashPrompt = std::move(prompt); }
 
   // The browser object and its widget; null before Create and after the
   // parent window went away (the object outlives its widget).
@@ -54,6 +60,8 @@ class CMyHtmlView {
 
   platform::GObjectPtr<WebKitWebView> view;
   platform::GObjectPtr<WebKitUserContentManager> content;
+  std::unique_ptr<CrashRecovery> crashRecovery;
+  std::function<bool()> crashPrompt;
   int controlId = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "browser/CWebBrowserBase.h"
 
-#include "browser/PopupBrowserWindow.h"
+#include "browser/SiteGuard.h"
 #include "platform/WebContext.h"
 
 namespace browser {
@@ -15,6 +15,7 @@ constexpr const char* kNoScrollBarsCss =
 
 CWebBrowserBase::~CWebBrowserBase() {
   if (!webBrowser) return;
+  crashRecovery.reset();
   g_signal_handlers_disconnect_by_data(webBrowser.get(), this);
   // The view must not outlive the site it reports to; taking it out of the
   // host also stops its page.
@@ -36,15 +37,20 @@ void CWebBrowserBase::CreateView() {
   ConfigureUserContent(content.get());
 
   platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-  GtkWidget* view =
-      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", platform::SharedWebContext(),
-                              "user-content-manager", content.get(), "settings", settings.get(), nullptr));
+  GtkWidget* view = platform::NewWebView(content.get(), settings.get());
   // Our own reference: the host's layout takes another when the view is put
   // in, and the view must stay valid for this object even if the host goes.
   webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
-  // A link or script that opens a window gets one, as it would in a browser;
-  // without this WebKit silently drops the request.
-  g_signal_connect(view, "create", G_CALLBACK(CPopupBrowserWindow::OnCreate), nullptr);
+  // The site's hooks come first, so that it sees (and may cancel) a
+  // navigation before the guards; they stay silent until the first
+  // ActivateBrowser.
+  g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicyThunk), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(LoadChangedThunk), this);
+  g_signal_connect(view, "load-failed", G_CALLBACK(LoadFailedThunk), this);
+  // Where pages may go, the windows they may open, no downloads.
+  SiteGuard::Watch(webBrowser.get());
+  crashRecovery = std::make_unique<CrashRecovery>(
+      webBrowser.get(), [this] { return confirmReloadAfterCrashes && confirmReloadAfterCrashes(); });
 }
 
 WebKitWebView* CWebBrowserBase::GetWebBrowser() {
@@ -95,14 +101,13 @@ GtkWidget* CWebBrowserBase::FindDocumentWindow() {
 }
 
 void CWebBrowserBase::ConnectEvents() {
-  g_signal_connect(webBrowser.get(), "decide-policy", G_CALLBACK(DecidePolicyThunk), this);
-  g_signal_connect(webBrowser.get(), "load-changed", G_CALLBACK(LoadChangedThunk), this);
-  g_signal_connect(webBrowser.get(), "load-failed", G_CALLBACK(LoadFailedThunk), this);
+  eventsConnected = true;
 }
 
 gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  if (!static_cast<CWebBrowserBase*>(self)->eventsConnected) return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -114,8 +119,8 @@ gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision
 }
 
 void CWebBrowserBase::LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
   auto* site = static_cast<CWebBrowserBase*>(self);
+  if (event != WEBKIT_LOAD_FINISHED || !site->eventsConnected) return;
   // A failed load also "finishes", without a document. The error page WebKit
   // shows next is a load of its own and completes with the address.
   if (site->loadFailed) {
@@ -127,7 +132,8 @@ void CWebBrowserBase::LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent even
 }
 
 gboolean CWebBrowserBase::LoadFailedThunk(WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) {
-  static_cast<CWebBrowserBase*>(self)->loadFailed = true;
+  auto* site = static_cast<CWebBrowserBase*>(self);
+  if (site->eventsConnected) site->loadFailed = true;
   return FALSE;  // WebKit shows its error page
 }
 

@@ -12,9 +12,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "browser/BrowserRect.h"
+#include "browser/CrashRecovery.h"
 #include "core/GLibPtr.h"
 
 namespace browser {
@@ -69,6 +72,10 @@ class CWebBrowserBase {
   bool activationRequested = false;  // set by the first ActivateBrowser, never cleared
   Rect placementRect;                // the page's final place; the derived classes apply it
   std::string currentUrl;            // last address given to NavigateTo
+  // Asked when the page's web process has ended abnormally too often to load
+  // it again by itself (see CrashRecovery); true loads it again. Unset: the
+  // page stays blank.
+  std::function<bool()> confirmReloadAfterCrashes;
 
  protected:
   // Runs once, just before the view is made: the place to add user scripts
@@ -81,7 +88,7 @@ class CWebBrowserBase {
 
  private:
   void CreateView();
-  void ConnectEvents();  // once, from the first ActivateBrowser
+  void ConnectEvents();  // once, from the first ActivateBrowser: the hooks start to run
   static gboolean DecidePolicyThunk(WebKitWebView* view, WebKitPolicyDecision* decision,
                                     WebKitPolicyDecisionType type, gpointer self);
   static void LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
@@ -89,7 +96,9 @@ class CWebBrowserBase {
                                   gpointer self);
 
   platform::GObjectPtr<WebKitWebView> webBrowser;
+  std::unique_ptr<CrashRecovery> crashRecovery;
   bool creationTried = false;
+  bool eventsConnected = false;
   bool loadFailed = false;  // the load that finishes next ended in an error
 };
 

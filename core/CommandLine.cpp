@@ -47,6 +47,8 @@ CommandLine CommandLine::FromArgv(int argc, char** argv) {
 }
 
 Mode ChooseMode(const CommandLine& cl) {
+  if (cl.text == "--help") return Mode::Help;
+  if (cl.text == "--version") return Mode::Version;
   if (cl.head == "-d") return cl.length == 2 ? Mode::Normal : Mode::FinishUpdate;
   if (cl.tail == "-u") return Mode::UninstallFirstStage;
   if (cl.head == "-u") return Mode::UninstallSecondStage;

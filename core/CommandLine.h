@@ -4,7 +4,7 @@
 
 namespace app {
 
-enum class Mode { Normal, FinishUpdate, UninstallFirstStage, UninstallSecondStage };
+enum class Mode { Normal, FinishUpdate, UninstallFirstStage, UninstallSecondStage, Help, Version };
 
 struct CommandLine {
   std::string text;      // the arguments after argv[0], joined with single spaces
@@ -17,9 +17,10 @@ struct CommandLine {
   static CommandLine FromArgv(int argc, char** argv);
 };
 
-// "-d" first: finish-update (normal when the text is exactly two characters);
-// else "-u" last: first uninstall stage; else "-u" first: second stage; else
-// normal. Exact, case-sensitive comparisons, in that order.
+// "--help" or "--version" as the whole text: print and end, no display
+// needed. Else "-d" first: finish-update (normal when the text is exactly two
+// characters); else "-u" last: first uninstall stage; else "-u" first: second
+// stage; else normal. Exact, case-sensitive comparisons, in that order.
 Mode ChooseMode(const CommandLine& cl);
 
 }  // namespace app

@@ -65,6 +65,29 @@ bool GetFileMd5(const std::string& path, std::string& out) {
   return Finish(ctx.get(), out);
 }
 
+struct Md5Stream::Impl {
+  MdCtx ctx = NewMd5();
+  bool failed = false;
+};
+
+Md5Stream::Md5Stream() : impl_(std::make_unique<Impl>()) {
+  impl_->failed = !impl_->ctx;
+}
+
+Md5Stream::~Md5Stream() = default;
+
+void Md5Stream::Update(std::string_view bytes) {
+  if (!impl_->failed && EVP_DigestUpdate(impl_->ctx.get(), bytes.data(), bytes.size()) != 1)
+    impl_->failed = true;
+}
+
+std::string Md5Stream::Finish() {
+  std::string out;
+  if (impl_->failed || !app::Finish(impl_->ctx.get(), out)) return {};
+  impl_->failed = true;  // a context is finished once
+  return out;
+}
+
 bool GetTextMd5(const std::string& text, std::string& out) {
   MdCtx ctx = NewMd5();
   if (!ctx || EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1) return false;

@@ -1,8 +1,26 @@
 #pragma once
 // MD5 digests as 32 lowercase hexadecimal characters.
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace app {
+
+// An MD5 fed piece by piece, for data that passes by once (a download).
+class Md5Stream {
+ public:
+  Md5Stream();
+  ~Md5Stream();
+  Md5Stream(const Md5Stream&) = delete;
+  Md5Stream& operator=(const Md5Stream&) = delete;
+  void Update(std::string_view bytes);
+  // The digest of everything so far; "" when the digest failed. Once only.
+  std::string Finish();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Appends the MD5 of the file to `out`. The file is streamed in blocks, so any
 // size works in constant memory. False (and `out` unchanged) when the file

@@ -158,8 +158,20 @@ std::string AssignWithoutBom(const std::string& text, const std::string& section
   }
   const Line& after = lines[last];
   std::string out = text.substr(0, after.next);
-  if (after.next == after.end) out += "\r\n";  // the last line had no line end
+  // The last line had no line end, or only a bare CR: the entry must not be
+  // glued onto it.
+  if (out.empty() || out.back() != '\n') out += "\r\n";
   return out + entry + "\r\n" + text.substr(after.next);
+}
+
+// Whether a line written for section/key would be found again by a read: a
+// section name with a "]" or blanks at its ends, or a key with a "=" or a
+// leading "[", would be read as something else, and every further write would
+// add one more line.
+bool ReadsBack(const std::string& section, const std::string& key) {
+  const auto oneLine = [](const std::string& s) { return s.find_first_of("\r\n") == std::string::npos; };
+  return oneLine(section) && oneLine(key) && section.find(']') == std::string::npos &&
+         Trim(section) == section && key.find('=') == std::string::npos && Trim(key).rfind('[', 0) != 0;
 }
 
 }  // namespace
@@ -173,6 +185,7 @@ std::optional<std::string> Lookup(const std::string& text, const std::string& se
 // The mark stays where it was: the rest of the file is kept byte for byte.
 std::string Assign(const std::string& text, const std::string& section, const std::string& key,
                    const std::string& value) {
+  if (!ReadsBack(section, key)) return text;
   if (!HasBom(text)) return AssignWithoutBom(text, section, key, value);
   return std::string(kBom) + AssignWithoutBom(text.substr(kBom.size()), section, key, value);
 }
@@ -193,6 +206,7 @@ bool WriteValue(const std::string& givenPath, const std::string& section, const 
                 const std::string& value) {
   // A settings file kept as a link (a player's dotfiles) is written where the
   // link points; replacing the link itself would strand its target.
+  if (!ReadsBack(section, key)) return false;
   const std::string path = platform::ResolveLinks(givenPath);
   if (path.empty()) return false;
   std::string text;

@@ -16,14 +16,17 @@ inline constexpr size_t kMaxValueChars = 259;
 std::optional<std::string> Lookup(const std::string& text, const std::string& section,
                                   const std::string& key);
 
-// Returns the text with section/key set to value.
+// Returns the text with section/key set to value; the text unchanged when the
+// names could not be read back (a section with "]", CR, LF or blanks at its
+// ends; a key with "=", CR, LF or a leading "[").
 std::string Assign(const std::string& text, const std::string& section, const std::string& key,
                    const std::string& value);
 
 // Reads from / writes to a file; a write goes through a temporary file that is
 // renamed over the old one; a file reached through symbolic links is written
 // where they lead, the links stay. ReadFile returns nullopt for a missing or
-// unreadable file; WriteValue returns false when the file cannot be written.
+// unreadable file; WriteValue returns false when the file cannot be written
+// or the names could not be read back.
 std::optional<std::string> ReadValue(const std::string& path, const std::string& section,
                                      const std::string& key);
 bool WriteValue(const std::string& path, const std::string& section, const std::string& key,

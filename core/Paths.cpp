@@ -1,7 +1,10 @@
 #include "core/Paths.h"
 
 #include <dirent.h>
+#include <elf.h>
 #include <glib.h>
+#include <link.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <climits>
@@ -108,6 +111,29 @@ std::string GetFileVersionText(const std::string& path) {
   return found ? text : std::string(kNoVersionText);
 }
 
+std::string RunningVersionText() {
+  // The running program is the first object dl_iterate_phdr reports; its
+  // note segments are mapped, so nothing needs /proc or the file.
+  struct Found {
+    std::string text;
+    bool found = false;
+  } result;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* out = static_cast<Found*>(data);
+        for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_NOTE) continue;
+          const auto* start = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+          const std::vector<unsigned char> segment(start, start + ph.p_memsz);
+          CollectVexNotes(segment, __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, out->text, out->found);
+        }
+        return 1;  // the program itself only, not its libraries
+      },
+      &result);
+  return result.found ? result.text : std::string(kNoVersionText);
+}
+
 long long VersionNumber(const std::string& versionText) {
   std::string digits;
   for (const char c : versionText) {
@@ -157,6 +183,18 @@ bool IsExecutableForThisMachine(const std::string& path) {
   constexpr uint64_t kExecutable = 2, kSharedObject = 3;  // ET_EXEC, ET_DYN (position-independent)
   return kind->elfClass == self->elfClass && kind->byteOrder == self->byteOrder &&
          kind->machine == self->machine && (kind->type == kExecutable || kind->type == kSharedObject);
+}
+
+bool IsPackagedExecutable(const std::string& executable) {
+  const auto slash = executable.find_last_of('/');
+  if (slash == std::string::npos) return false;
+  const std::string folder = executable.substr(0, slash);
+  const auto parentSlash = folder.find_last_of('/');
+  if (parentSlash == std::string::npos || folder.substr(parentSlash + 1) != "bin") return false;
+  const std::string metainfo =
+      folder.substr(0, parentSlash) + "/share/metainfo/" + MRLN_APP_ID + ".metainfo.xml";
+  struct stat st {};
+  return ::stat(metainfo.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsFolderEmpty(const std::string& folder) {

@@ -20,11 +20,23 @@ std::string GetDataFolder();
 std::string GetFileVersionText(const std::string& path);
 inline constexpr const char* kNoVersionText = "None VerSion Supprot";
 
+// The version text of the running program, read from its notes in memory
+// (so also where /proc is not mounted); "None VerSion Supprot" without one.
+std::string RunningVersionText();
+
 // A version text read as one number: every "." removed, then the leading
 // decimal integer (0 when there is none). "1.0.0.0" is 1000, "1.2.0.10"
 // twelve thousand and ten, "None VerSion Supprot" and "" are 0. The first-run
 // setup and the self-update compare builds by this number.
 long long VersionNumber(const std::string& versionText);
+
+// True when `executable` was installed from the launcher's package (or from
+// an install of the build's files under any prefix): it sits in a folder
+// named "bin" whose parent holds the package's AppStream file,
+// "share/metainfo/" + MRLN_APP_ID + ".metainfo.xml". Such a copy belongs to
+// the package manager: the first-run setup makes no per-user copy of it and
+// the self-update leaves it alone.
+bool IsPackagedExecutable(const std::string& executable);
 
 // True when `path` is an ELF executable or shared object this machine runs
 // the way it runs the launcher itself: same class, byte order and machine.

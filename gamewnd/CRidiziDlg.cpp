@@ -1,5 +1,6 @@
 #include "gamewnd/CRidiziDlg.h"
 
+#include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
 #include "core/StringTable.h"
 #include "gamewnd/LoginHandOver.h"
@@ -7,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 
 namespace gamewnd {
 namespace {
@@ -18,6 +20,7 @@ using platform::WPARAM;
 using namespace protocol;
 
 constexpr int kChromeTop = 3;
+constexpr unsigned kGamePageFallbackMs = 2000;
 constexpr int kNoticeFromRight = 702;
 constexpr int kNoticeWidth = 180;
 constexpr int kNoticeHeight = 24;
@@ -156,18 +159,28 @@ bool CRidiziDlg::OnInitDialog() {
   SetWindowText(app::LoadString(app::IDS_PRODUCT_NAME));
   SetWindowSize(kRestoredWidth, kRestoredHeight);
 
+  // The game view comes first: the login view then joins its web process,
+  // which is running when the hand-over comes, and the game page starts
+  // loading before the rest of the window is built.
+  gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
+                   GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
+  // An empty page starts the web process and its page for this view while the
+  // window is built and the player logs in.
+  if (gameView_.GetWebView()) webkit_web_view_load_uri(gameView_.GetWebView(), "about:blank");
+  gameView_.SetCrashPrompt(
+      [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
+  // The game view may show the game's site, whichever host the login page
+  // handed over.
+  browser::SiteHosts().AllowHostOf(handOver);
+  if (!handOver.empty()) LoadFirstGamePage(handOver);
 
   AddTrayIcon();
   SetUpChrome();
   stripLeft_ = ui::LoadPngImage(203);
   stripMiddle_ = ui::LoadPngImage(172);
   stripRight_ = ui::LoadPngImage(206);
-
-  gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
-                   GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
-  if (!handOver.empty()) gameView_.Navigate(handOver);
 
   CenterWindow();
   restoredOrigin_ = {GetWindowRect().left, GetWindowRect().top};
@@ -368,8 +381,32 @@ LRESULT CRidiziDlg::OnSysCommand(WPARAM wParam, LPARAM lParam) {
 
 // --- Timers and VIP notice ---------------------------------------------------
 
+// A view's first paint waits, up to half a second, for its web process to
+// deliver a frame; while that process is busy with the game page the window
+// stalls, and the page's load stalls with it. So the game view stays unmapped
+// while its first page loads, and shows once the load has finished (or after
+// a while, whatever the page does).
+void CRidiziDlg::LoadFirstGamePage(const std::string& address) {
+  GtkWidget* view = gameView_.GetWidget();
+  if (!view) return;
+  gtk_widget_set_child_visible(view, FALSE);
+  g_signal_connect(view, "load-changed", G_CALLBACK(OnFirstGamePageLoad), this);
+  SetTimer(kTimerGamePage, kGamePageFallbackMs);
+  gameView_.Navigate(address);
+}
+
+void CRidiziDlg::OnFirstGamePageLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&OnFirstGamePageLoad), self);
+  static_cast<CRidiziDlg*>(self)->SetTimer(kTimerGamePage, 1);
+}
+
 void CRidiziDlg::OnTimer(unsigned id) {
   switch (id) {
+    case kTimerGamePage:
+      KillTimer(kTimerGamePage);
+      if (gameView_.GetWidget()) gtk_widget_set_child_visible(gameView_.GetWidget(), TRUE);
+      break;
     case kTimerFitAfterRestore:
       FitToWorkArea();
       KillTimer(kTimerFitAfterRestore);

@@ -41,6 +41,7 @@ inline constexpr unsigned IDC_GAMEVIEW = 10000;
 inline constexpr unsigned kTimerFitAfterRestore = 102;
 inline constexpr unsigned kTimerFlashOn = 103;
 inline constexpr unsigned kTimerFlashOff = 104;
+inline constexpr unsigned kTimerGamePage = 105;
 // Hotkeys.
 inline constexpr int kHotKeyRefresh = 1;
 inline constexpr int kHotKeyBoss = 2;
@@ -105,6 +106,8 @@ class CRidiziDlg : public platform::Dialog {
   void SetUpChrome();
   void LayoutChrome(int width);
   void FitToWorkArea();
+  void LoadFirstGamePage(const std::string& address);
+  static void OnFirstGamePageLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   void ShowMaximizeButton(bool maximizeVisible);
   void ShowChromeButtons(bool show);
   void HideVipChat();

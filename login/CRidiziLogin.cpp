@@ -12,6 +12,7 @@
 #include "ui/CCustomMessageBox.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 #include "update/CheckForUpdate.h"
 
 namespace login {
@@ -116,6 +117,7 @@ bool CRidiziLogin::OnInitDialog() {
   SetOpacity(kOpacity);
 
   browserSite = std::make_unique<WebFormLogin>(this, versionCheck_);
+  browserSite->confirmReloadAfterCrashes = [this] { return ui::AskReloadAfterCrash(this, "登录页面"); };
   browserSite->ActivateBrowser();
   if (GtkWidget* view = browserSite->FindDocumentWindow()) {
     // Presses in the top band move the window even where the page is.

@@ -6,10 +6,7 @@
 #include "login/LauncherIcon.h"
 
 namespace login {
-namespace {
 
-// Escapes of the string value type: backslash, control characters and a
-// leading blank.
 std::string EscapeValue(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -36,6 +33,8 @@ std::string EscapeValue(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 // A literal "%" in Exec= is written "%%" so it is not read as a field code.
 std::string DoublePercent(const std::string& text) {
@@ -77,7 +76,12 @@ std::string ExecLine(const std::string& target, const std::string& arguments) {
 bool CreateShortcut(const std::string& target, const std::string& arguments, const std::string& folder,
                     const std::string& name, bool uninstallIcon) {
   const std::string resFolder = FolderOf(target) + "/res";
-  const std::string icon = uninstallIcon ? resFolder + "/uninstall.ico" : LauncherIconPath(resFolder);
+  return CreateShortcutWithIcon(target, arguments, folder, name,
+                                uninstallIcon ? resFolder + "/uninstall.ico" : LauncherIconPath(resFolder));
+}
+
+bool CreateShortcutWithIcon(const std::string& target, const std::string& arguments,
+                            const std::string& folder, const std::string& name, const std::string& icon) {
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Name=" + EscapeValue(WithoutExtension(name)) + "\n";

@@ -14,6 +14,15 @@ namespace login {
 bool CreateShortcut(const std::string& target, const std::string& arguments, const std::string& folder,
                     const std::string& name, bool uninstallIcon);
 
+// The same with the Icon= value given: a file path or an icon theme name;
+// none when empty.
+bool CreateShortcutWithIcon(const std::string& target, const std::string& arguments,
+                            const std::string& folder, const std::string& name, const std::string& icon);
+
+// A text as a desktop entry's string value: backslash, control characters
+// and a leading blank escaped.
+std::string EscapeValue(const std::string& text);
+
 // The Exec= value that starts `target` with `arguments`: the target as one
 // quoted argument (with the desktop-entry escapes for quotes, "$", "`", "\"
 // and "%"), a blank and the arguments.

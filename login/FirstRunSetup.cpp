@@ -6,8 +6,10 @@
 #include "core/FileOps.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/Trash.h"
+#include "login/AutostartEntry.h"
 #include "login/CreateShortcut.h"
 #include "login/InstallLayout.h"
 #include "login/LauncherIcon.h"
@@ -20,14 +22,17 @@ void CreateFolderIfMissing(const std::string& folder) {
   if (!platform::PathExists(folder)) ::mkdir(folder.c_str(), 0755);
 }
 
-void WriteEntries(const InstallLayout& layout, const std::string& installed) {
-  // The desktop entry is only put back when it is gone: the player may have
-  // edited or moved it, and a renamed copy does not count.
-  if (!platform::PathExists(layout.DesktopEntryPath())) {
-    if (CreateShortcut(installed, "1", layout.desktopFolder, layout.desktopEntryName, false)) {
-      platform::MarkTrusted(layout.DesktopEntryPath());
-    }
+// The desktop entry is only put back when it is gone: the player may have
+// edited or moved it, and a renamed copy does not count.
+void WriteDesktopEntry(const InstallLayout& layout, const std::string& target, const std::string& icon) {
+  if (platform::PathExists(layout.DesktopEntryPath())) return;
+  if (CreateShortcutWithIcon(target, "1", layout.desktopFolder, layout.desktopEntryName, icon)) {
+    platform::MarkTrusted(layout.DesktopEntryPath());
   }
+}
+
+void WriteEntries(const InstallLayout& layout, const std::string& installed) {
+  WriteDesktopEntry(layout, installed, LauncherIconPath(layout.resFolder));
   // The menu entries are ours and are rewritten on every start.
   g_mkdir_with_parents(layout.programsFolder.c_str(), 0755);
   CreateFolderIfMissing(layout.platformMenuFolder);
@@ -57,10 +62,22 @@ void RunFirstRunSetup() {
   WriteLauncherIcon(layout.resFolder);
 
   if (running.empty()) return;  // without our own path there is nothing to install
+  if (app::IsPackagedExecutable(running)) {
+    // The package manager installed this copy and keeps it up to date, and
+    // the package's menu entry starts it: no copy, no menu or uninstall
+    // entries. The player's desktop and autostart entries start the packaged
+    // program.
+    WriteDesktopEntry(layout, running, kLauncherIconName);
+    SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), running);
+    return;
+  }
   const std::string installed = layout.dataFolder + "/" + platform::FileNameOf(running);
   // On a first run the entries are written before the copy exists; they
   // point at the place where it is put next.
   WriteEntries(layout, installed);
+  // The setting may have changed since the last start, by hand or by a
+  // copy installed elsewhere.
+  SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), installed);
 
   if (InstalledCopyIsOutdated(app::GetFileVersionText(installed), app::GetFileVersionText(running))) {
     platform::CopyFileReplace(running, installed);

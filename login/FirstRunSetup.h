@@ -9,9 +9,13 @@ namespace login {
 
 // Makes sure that the data folder exists and holds the default files, that
 // the desktop entry (only when missing) and the two menu entries point at the
-// installed copy, and that the installed copy is at least as new as the
+// installed copy, that the autostart entry is there exactly when the setting
+// "autostart" is on, and that the installed copy is at least as new as the
 // running executable. Every step is idempotent; failures are ignored and the
-// remaining steps still run.
+// remaining steps still run. A packaged executable (app::IsPackagedExecutable)
+// gets the data folder, the default files, a desktop entry that starts it by
+// its themed icon and the autostart entry as set, nothing more: it has no
+// per-user copy, and its menu entry is the package's.
 void RunFirstRunSetup();
 
 // Versions compare as one number each (see app::VersionNumber).

@@ -5,6 +5,9 @@
 
 namespace login {
 
+// The icon's name in the icon theme, where the package installs it.
+inline constexpr const char* kLauncherIconName = "mirelune-launcher";
+
 // Writes the icon into resFolder unless an identical copy is there already.
 // Does nothing when the resource is missing.
 void WriteLauncherIcon(const std::string& resFolder);

@@ -6,6 +6,7 @@
 
 #include "core/FileOps.h"
 #include "core/Paths.h"
+#include "login/AutostartEntry.h"
 #include "login/DeleteAndNotify.h"
 #include "login/InstallLayout.h"
 
@@ -41,6 +42,8 @@ void RunUninstallSecondStage(const std::string& installedPath) {
   DeleteAndNotify(uninstallEntry);
   std::string gameEntry = layout.GameEntryPath();
   DeleteAndNotify(gameEntry);
+  // Nothing is left to start with the session.
+  RemoveAutostartEntry();
 
   // One attempt: the first stage may still be ending, which on this system
   // does not stand in the way of removing the file.

@@ -425,6 +425,8 @@ bool SplitRelativeName(std::string_view name, std::vector<std::string>& folders,
   folders.clear();
   file.clear();
   if (name.empty() || IsSeparator(name[0])) return false;
+  // The system reads a name only up to a zero byte: "..\0x" would be "..".
+  if (name.find('\0') != std::string_view::npos) return false;
   const std::size_t first = FirstCharLength(name);
   if (name.size() > first && name[first] == ':') return false;
   const auto lastSep = name.find_last_of("/\\");

@@ -110,8 +110,9 @@ class ZipArchive {
 std::string CleanEntryName(std::string_view name);
 
 // Splits a name into the folders and the file below the target folder, or
-// returns false when the name is absolute, names a drive or has a ".."
-// component. "." and empty components are dropped; both "/" and "\" separate.
+// returns false when the name is absolute, names a drive, has a ".."
+// component or holds a zero byte. "." and empty components are dropped; both
+// "/" and "\" separate.
 bool SplitRelativeName(std::string_view name, std::vector<std::string>& folders, std::string& file);
 
 }  // namespace login

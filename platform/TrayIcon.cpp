@@ -1,94 +1,43 @@
 #include "platform/TrayIcon.h"
 
-#include "platform/Window.h"
-#include "platform/WindowMessages.h"
-
-// GtkStatusIcon is the one GTK 3 interface to the XEmbed tray that panels
-// such as tint2 still host; it is deprecated in favour of nothing on X11.
-G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-
 namespace platform {
 
 TrayIcon::~TrayIcon() {
   Remove();
 }
 
-bool TrayIcon::Add(Window* window, unsigned callbackMessage, GdkPixbuf* icon, const std::string& tip) {
-  if (icon_) return false;
-  icon_ = icon ? gtk_status_icon_new_from_pixbuf(icon) : gtk_status_icon_new();
-  if (!icon_) return false;
+bool TrayIcon::Add(Window* window, unsigned callbackMessage, GdkPixbuf* icon, const std::string& tip,
+                   const std::vector<PopupMenuItem>& menu) {
+  if (added_) return false;
   window_ = window;
   callbackMessage_ = callbackMessage;
-  gtk_status_icon_set_tooltip_text(icon_, tip.c_str());
-  gtk_status_icon_set_title(icon_, tip.c_str());
-  g_signal_connect(icon_, "button-press-event", G_CALLBACK(OnButtonPress), this);
-  g_signal_connect(icon_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
-  gtk_status_icon_set_visible(icon_, TRUE);
-  return true;
+  icon_ = Ref(icon);
+  tip_ = tip;
+  // The XEmbed icon comes only once the item has found no watcher, so that
+  // a desktop with both kinds of tray does not show the launcher twice.
+  added_ = statusNotifier_.Add(window, callbackMessage, icon, tip, menu, [this](bool shown) {
+    OnStatusNotifierShown(shown);
+  }) || xembed_.Add(window, callbackMessage, icon, tip);
+  return added_;
+}
+
+void TrayIcon::OnStatusNotifierShown(bool shown) {
+  if (shown) {
+    xembed_.Remove();
+  } else if (!xembed_.IsAdded()) {
+    xembed_.Add(window_, callbackMessage_, icon_.get(), tip_);
+  }
 }
 
 void TrayIcon::Remove() {
-  DestroyMenu();
-  if (!icon_) return;
-  g_signal_handlers_disconnect_by_data(icon_, this);
-  gtk_status_icon_set_visible(icon_, FALSE);
-  g_object_unref(icon_);
-  icon_ = nullptr;
-}
-
-bool TrayIcon::IsEmbedded() const {
-  return icon_ && gtk_status_icon_is_embedded(icon_);
-}
-
-bool TrayIcon::GetScreenRect(GdkRectangle* area) const {
-  return IsEmbedded() && gtk_status_icon_get_geometry(icon_, nullptr, area, nullptr);
-}
-
-gboolean TrayIcon::OnButtonPress(GtkStatusIcon*, GdkEventButton* event, gpointer self) {
-  auto* me = static_cast<TrayIcon*>(self);
-  if (event->type == GDK_BUTTON_PRESS && event->button == 1 && me->window_)
-    me->window_->SendMessage(me->callbackMessage_, 0, WM_LBUTTONDOWN);
-  return FALSE;
-}
-
-gboolean TrayIcon::OnButtonRelease(GtkStatusIcon*, GdkEventButton* event, gpointer self) {
-  auto* me = static_cast<TrayIcon*>(self);
-  if (event->button == 3 && me->window_) me->window_->SendMessage(me->callbackMessage_, 0, WM_RBUTTONUP);
-  return FALSE;
-}
-
-void TrayIcon::DestroyMenu() {
-  if (menu_) {
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
-    menu_ = nullptr;
-  }
+  statusNotifier_.Remove();
+  xembed_.Remove();
+  icon_.reset();
+  added_ = false;
 }
 
 void TrayIcon::TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y) {
-  DestroyMenu();
-  menu_ = gtk_menu_new();
-  g_object_ref_sink(menu_);
-  for (const auto& item : items) {
-    GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
-    g_object_set_data(G_OBJECT(entry), "mrln-command", GUINT_TO_POINTER(item.command));
-    g_signal_connect(entry, "activate", G_CALLBACK(+[](GtkMenuItem* menuItem, gpointer self) {
-                       auto* me = static_cast<TrayIcon*>(self);
-                       const auto command =
-                           GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(menuItem), "mrln-command"));
-                       if (me->window_) me->window_->SendMessage(WM_COMMAND, MakeWParam(command, 0), 0);
-                     }),
-                     this);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
-  }
-  gtk_widget_show_all(menu_);
-  GdkWindow* root = gdk_get_default_root_window();
-  const GdkRectangle at{x, y, 1, 1};
-  GdkEvent* trigger = gtk_get_current_event();
-  gtk_menu_popup_at_rect(GTK_MENU(menu_), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
-  if (trigger) gdk_event_free(trigger);
+  xembed_.TrackPopupMenu(items, x, y);
 }
 
 }  // namespace platform
-
-G_GNUC_END_IGNORE_DEPRECATIONS

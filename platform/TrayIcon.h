@@ -1,21 +1,28 @@
 #pragma once
-// The notification-area icon of a window (XEmbed system tray through
-// GtkStatusIcon) and the small popup menu it shows. Mouse input on the icon is
-// handed to the window as the tray callback message, the mouse message in
-// lParam, as the window expects from the tray.
+// The notification-area icon of a window, in whichever tray the desktop
+// has: a StatusNotifierItem where a StatusNotifierWatcher is on the session
+// bus (GNOME with its AppIndicator extension, KDE Plasma, Waybar-style
+// panels), else an XEmbed icon (panels such as tint2). The icon follows the
+// watcher: it moves to the XEmbed tray when the watcher goes and back when
+// one appears. Either way the same menu and the same messages reach the
+// window: a left click arrives as SendMessage(callbackMessage, 0,
+// WM_LBUTTONDOWN), a chosen menu item as WM_COMMAND with its command id. The
+// XEmbed icon also reports a right release (WM_RBUTTONUP), upon which the
+// window pops the menu up itself with TrackPopupMenu; a StatusNotifierItem's
+// host shows the menu on its own.
 #include <gtk/gtk.h>
 
 #include <string>
 #include <vector>
 
+#include "core/GLibPtr.h"
+#include "platform/CommandMenu.h"
+#include "platform/StatusNotifierIcon.h"
+#include "platform/XEmbedTrayIcon.h"
+
 namespace platform {
 
 class Window;
-
-struct PopupMenuItem {
-  unsigned command;
-  std::string text;
-};
 
 class TrayIcon {
  public:
@@ -24,32 +31,36 @@ class TrayIcon {
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
-  // Shows `icon` with the tooltip `tip` in the tray. A left press arrives at
-  // `window` as SendMessage(callbackMessage, 0, WM_LBUTTONDOWN), a right
-  // release as ... WM_RBUTTONUP. False when the icon could not be made; a
-  // desktop without a tray shows nothing and that is not an error.
-  bool Add(Window* window, unsigned callbackMessage, GdkPixbuf* icon, const std::string& tip);
+  // Shows `icon` with the tooltip `tip` and the menu `menu`. False when no
+  // icon could be made at all; a desktop without a tray shows nothing and
+  // that is not an error.
+  bool Add(Window* window, unsigned callbackMessage, GdkPixbuf* icon, const std::string& tip,
+           const std::vector<PopupMenuItem>& menu);
   void Remove();
-  bool IsAdded() const { return icon_ != nullptr; }
-  // Whether a tray has taken the icon in.
-  bool IsEmbedded() const;
-  // Pops up a menu at root position (x, y): a chosen item arrives at the
-  // window as WM_COMMAND with its command id. Returns at once; the menu
-  // lives until the next popup or the icon's end.
-  void TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y);
-  GtkMenu* GetMenu() const { return menu_ ? GTK_MENU(menu_) : nullptr; }
+  bool IsAdded() const { return added_; }
+  // Whether some tray shows the icon.
+  bool IsEmbedded() const { return statusNotifier_.IsShown() || xembed_.IsEmbedded(); }
+  // Whether it shows as a StatusNotifierItem.
+  bool IsStatusNotifierItem() const { return statusNotifier_.IsShown(); }
+  // Whether the XEmbed icon exists (embedded or waiting for a tray).
+  bool HasXEmbedIcon() const { return xembed_.IsAdded(); }
 
-  // The icon's place on the screen (for tests); false when not embedded.
-  bool GetScreenRect(GdkRectangle* area) const;
+  // Pops the XEmbed icon's menu up at root position (x, y).
+  void TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y);
+  GtkMenu* GetMenu() const { return xembed_.GetMenu(); }
+  // The XEmbed icon's place on the screen (for tests); false when not embedded.
+  bool GetScreenRect(GdkRectangle* area) const { return xembed_.GetScreenRect(area); }
 
  private:
-  static gboolean OnButtonPress(GtkStatusIcon*, GdkEventButton* event, gpointer self);
-  static gboolean OnButtonRelease(GtkStatusIcon*, GdkEventButton* event, gpointer self);
-  void DestroyMenu();
-  GtkStatusIcon* icon_ = nullptr;
-  GtkWidget* menu_ = nullptr;
+  void OnStatusNotifierShown(bool shown);
+
+  XEmbedTrayIcon xembed_;
+  StatusNotifierIcon statusNotifier_;
+  bool added_ = false;
   Window* window_ = nullptr;
   unsigned callbackMessage_ = 0;
+  GObjectPtr<GdkPixbuf> icon_;
+  std::string tip_;
 };
 
 }  // namespace platform

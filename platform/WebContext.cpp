@@ -2,6 +2,11 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "core/Bubblewrap.h"
+#include "core/Log.h"
 #include "core/Paths.h"
 
 namespace platform {
@@ -15,6 +20,25 @@ std::string WebDataFolder() {
 }
 
 namespace {
+
+// Before the first web process exists: later calls are fatal errors in WebKit.
+void SetUpSandbox(WebKitWebContext* context, const std::string& data, const std::string& cache) {
+  if (const auto problem = platform::SandboxProblem()) {
+    const std::string line = "Web pages run without WebKit's sandbox: " + *problem;
+    g_printerr("mirelune-launcher: %s\n", line.c_str());
+    app::WriteLog(line);
+    return;
+  }
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  // The only folders of the launcher's that the web processes write
+  // themselves (media keys and the media cache). Cookies, page storage and
+  // the disk cache belong to WebKit's network process and stay out of the
+  // web processes' reach.
+  for (const std::string& folder : {data + "mediakeys", cache + "/MediaCache"}) {
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    webkit_web_context_add_path_to_sandbox(context, folder.c_str(), FALSE);
+  }
+}
 
 WebKitWebContext* MakeContext() {
   const std::string cache = WebKitCacheFolder();
@@ -32,11 +56,40 @@ WebKitWebContext* MakeContext() {
 
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);  // the context holds its own reference
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+  // A few pages that stay open, not a browser's back and forward through many:
+  // the page cache and the large memory cache only cost memory here.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  SetUpSandbox(context, data, cache);
   return context;
 }
 
+// The launcher's live views, oldest first; a view leaves when it is finalized.
+std::vector<GObject*>& LiveViews() {
+  static std::vector<GObject*> views;
+  return views;
+}
+
+void ForgetView(gpointer, GObject* gone) {
+  auto& views = LiveViews();
+  views.erase(std::remove(views.begin(), views.end(), gone), views.end());
+}
+
 }  // namespace
+
+GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings) {
+  auto& views = LiveViews();
+  GObject* view = nullptr;
+  if (views.empty()) {
+    view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                 "user-content-manager", content, "settings", settings, nullptr));
+  } else {
+    view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", views.front(), "user-content-manager",
+                                 content, "settings", settings, nullptr));
+  }
+  views.push_back(view);
+  g_object_weak_ref(view, ForgetView, nullptr);
+  return GTK_WIDGET(view);
+}
 
 WebKitWebContext* SharedWebContext() {
   // Never freed: views may outlive any owner we could name, and WebKit tears
@@ -55,6 +108,8 @@ WebKitSettings* NewWebSettings() {
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+  // WebKit's own popup blocker: window.open only while a click is handled.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   return settings;
 }
 

@@ -19,11 +19,23 @@ std::string WebKitCacheFolder();
 std::string WebDataFolder();
 
 // The shared context, made on first use with the folders above and kept for
-// the life of the process. UI thread only.
+// the life of the process. Its web processes run in WebKit's sandbox
+// (bubblewrap, seccomp, a filtering D-Bus proxy) wherever bubblewrap can start
+// one; elsewhere the context runs them without it and says so on standard
+// error and in the launcher log. UI thread only.
 WebKitWebContext* SharedWebContext();
 
+// A new view in the shared context, with its own content manager and
+// settings (either may be null). Every view the launcher makes joins the web
+// process of the oldest view still alive: the game view is made before the
+// login view, so the hand-over to the game is one navigation in a process
+// that is already running, and the game and the chat share one process.
+// Returns a floating reference, as gtk widget constructors do.
+GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings);
+
 // Settings a careful host gives every view: developer tools only in debug
-// builds, no file access from file pages, no clipboard access for scripts.
+// builds, no file access from file pages, no clipboard access for scripts, no
+// windows opened by scripts outside a click.
 // The caller owns the returned reference.
 WebKitSettings* NewWebSettings();
 

@@ -19,6 +19,7 @@ struct SimSettings {
   std::string updateKey;        // Ed25519 private key (PEM file) that signs it as "<address>.sig"
   std::string updateSignature;  // a file served as "<address>.sig" as it is, in place of signing
   std::string autoLoginServer;  // non-empty: the bare login page logs in and picks this server
+  bool benchMarks = false;      // pages report their timing marks (benchmarks)
 };
 
 class Endpoint {

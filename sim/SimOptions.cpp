@@ -10,12 +10,16 @@ const char* SimUsage() {
          "                        [--update-key PEM | --update-signature FILE]\n"
          "                        [--tls-cert PEM --tls-key PEM]\n"
          "                        [--auto-login SERVER_ID] [--fault ENDPOINT=FAULT]...\n"
+         "                        [--bench]\n"
          "Serves the Vex platform on http://127.0.0.1:N (default 18790; 0 picks a free\n"
          "port). The first line on standard output is the port. With --auto-login the\n"
          "login page logs in and enters that server by itself (as ?auto=1&server=N does).\n"
          "The update file's signature is served at its address + \".sig\": made with the\n"
          "Ed25519 private key of --update-key, or the bytes of --update-signature.\n"
          "With --tls-cert it also serves https on a free port (GET /__control/tls).\n"
+         "With --bench every page reports its load event, and the server list the click\n"
+         "that enters a server, as GET /__bench/mark?name=N&page=P&t=MS (wall-clock\n"
+         "milliseconds, in the request log), and animation frames never come.\n"
          "ENDPOINT: login game client chat version download\n"
          "FAULT: status:N stall drip[:MS] short[:N] nolength reset long none\n"
          "       redirect:URL  crlf huge (version only)\n"
@@ -38,6 +42,10 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
     }
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--bench") {
+      options.benchMarks = true;
       continue;
     }
     if (!hasValue) {

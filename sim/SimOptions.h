@@ -16,6 +16,7 @@ struct SimOptions {
   std::string tlsKey;               // --tls-key PEM
   std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
   std::string autoLoginServer;      // --auto-login SERVER_ID
+  bool benchMarks = false;          // --bench
   bool help = false;
 };
 

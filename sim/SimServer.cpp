@@ -3,6 +3,7 @@
 #include "sim/AddressService.h"
 #include "sim/ChatPage.h"
 #include "sim/GamePage.h"
+#include "sim/HostilePages.h"
 #include "sim/LoginPage.h"
 #include "sim/SimOptions.h"
 #include "sim/VersionService.h"
@@ -16,6 +17,31 @@ std::map<std::string, std::string> Decoded(std::string_view raw) {
   return out;
 }
 
+constexpr const char* kBenchMarkPath = "/__bench/mark";
+
+// Benchmarks time pages from the outside: every page reports its load event
+// and the server list the click that enters a server, with the page's own
+// wall clock, to the request log. Animation frames are switched off so that an
+// idle page is really idle.
+constexpr const char* kBenchScript = R"(<script>(function () {
+  function mark(name) {
+    navigator.sendBeacon("/__bench/mark?name=" + name + "&page=" + encodeURIComponent(location.pathname) +
+                         "&t=" + Date.now());
+  }
+  window.addEventListener("load", function () { mark("load"); });
+  document.addEventListener("click", function (e) {
+    var link = e.target.closest ? e.target.closest("a") : null;
+    if (link && link.href.indexOf("play_gamecode") >= 0) mark("handover");
+  }, true);
+  window.requestAnimationFrame = function () { return 0; };
+})();</script>)";
+
+void AddBenchMarks(Response& response) {
+  if (response.contentType.rfind("text/html", 0) != 0) return;
+  const auto head = response.body.find("<head>");
+  response.body.insert(head == std::string::npos ? 0 : head + 6, kBenchScript);
+}
+
 }  // namespace
 
 SimServer::SimServer(const SimOptions& options)
@@ -25,7 +51,8 @@ SimServer::SimServer(const SimOptions& options)
                 options.updateVersion,
                 options.updateKey,
                 options.updateSignature,
-                options.autoLoginServer},
+                options.autoLoginServer,
+                options.benchMarks},
       log_(options.requestLog),
       control_(faults_, log_, settings_,
                [this] {
@@ -45,6 +72,7 @@ SimServer::SimServer(const SimOptions& options)
   endpoints_.push_back(std::make_unique<ChatPage>());
   endpoints_.push_back(std::make_unique<VersionService>(settings_));
   endpoints_.push_back(std::make_unique<DownloadHost>(settings_));
+  endpoints_.push_back(std::make_unique<HostilePages>());
 }
 
 bool SimServer::Configure(const SimOptions& options, std::string& error) {
@@ -145,7 +173,14 @@ void SimServer::Handle(SoupServerMessage* msg) {
     Send(msg, r);
     return;
   }
+  if (settings_.benchMarks && request.path == kBenchMarkPath) {
+    Response r = Response::Text("");
+    r.status = 204;
+    Send(msg, r);
+    return;
+  }
   Response response = endpoint ? endpoint->Serve(request, faults) : Response::NotFound();
+  if (settings_.benchMarks) AddBenchMarks(response);
   if (WireFaults::Handles(faults.transport)) {
     wire_.Answer(msg, response, faults);
   } else {

@@ -94,8 +94,13 @@ class DownloadFile {
       return false;
     }
     received_ += static_cast<long long>(chunk.size());
+    md5_.Update(chunk);
     return true;
   }
+
+  // The MD5 of what was received, taken as it passed: the file is not read
+  // a second time.
+  std::string Md5() { return md5_.Finish(); }
 
   // Closes the file; false (with error()) when the last bytes could not be
   // written out.
@@ -126,6 +131,7 @@ class DownloadFile {
   bool stopped_ = false;
   long long total_ = 0;
   long long received_ = 0;
+  app::Md5Stream md5_;
   std::string error_;
 };
 
@@ -274,9 +280,7 @@ bool CUpdateModule::DownloadUpdate(const std::string& address) {
     // partial file stays until the next check removes it.
     if (!file.complete()) return false;
     LogNumber("Finish download,file size=%lld", file.total());
-    std::string md5;
-    app::GetFileMd5(downloadPath_, md5);
-    app::WriteLog("Finish download,file md5=" + md5);
+    app::WriteLog("Finish download,file md5=" + file.Md5());
 
     // Nothing runs that its publisher did not sign, that this machine cannot
     // start, or that is not newer than what runs now.

@@ -34,6 +34,11 @@ std::unique_ptr<CUpdateModule> MakeUpdateModule() {
 void RunUpdateCheck(CUpdateModule& module) {
   DeleteOversizedLog();
   const std::string self = platform::GetModuleFileName();
+  if (app::IsPackagedExecutable(self)) {
+    // Its package manager updates it; a copy over it would fail anyway.
+    app::WriteLog("Update check skipped:" + self + " is updated by the package manager");
+    return;
+  }
   const std::string base = app::LoadString(app::IDS_VERSION_SERVICE);
   const std::string request = app::LoadString(app::IDS_VERSION_REQUEST);
   const std::string version = app::GetFileVersionText(self);

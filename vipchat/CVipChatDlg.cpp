@@ -1,8 +1,10 @@
 #include "vipchat/CVipChatDlg.h"
 
+#include "browser/SitePolicy.h"
 #include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
+#include "ui/ReloadPrompt.h"
 
 namespace vipchat {
 
@@ -55,19 +57,27 @@ bool CVipChatDlg::OnInitDialog() {
 
   // The bridge repaints the title strip when a name arrives, so an open
   // window shows it at once.
+  // The address service escapes the slashes of the address. Without an
+  // address the page stays blank.
+  std::erase(pageAddress, '\\');
+  // The chat window's view may show the chat address's site.
+  browser::SiteHosts().AllowHostOf(pageAddress);
+
   auto bridge = std::make_unique<ClientCall>(mainWindow_ ? mainWindow_->Ref() : platform::WindowRef(),
                                              [this] { InvalidateRect(kTitleRect); });
-  browserSite_ = std::make_unique<WebVipChat>(std::move(bridge));
+  browserSite_ = std::make_unique<WebVipChat>(std::move(bridge), pageAddress);
   browserSite_->hostWindow = GTK_WIDGET(GetClientLayout());
+  // The chat window is hidden most of the time: the question belongs to the
+  // main window.
+  browserSite_->confirmReloadAfterCrashes = [this] {
+    return ui::AskReloadAfterCrash(mainWindow_ ? mainWindow_ : this, "VIP聊天页面");
+  };
   browserSite_->ActivateBrowser();
 
   // Nothing of the page shows until it has loaded.
   browserSite_->placementRect = kPagePlacement;
   browserSite_->SetBrowserRect({});
 
-  // The address service escapes the slashes of the address. Without an
-  // address the page stays blank.
-  std::erase(pageAddress, '\\');
   if (!pageAddress.empty()) browserSite_->NavigateTo(pageAddress);
   return true;
 }

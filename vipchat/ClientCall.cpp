@@ -2,6 +2,7 @@
 
 #include "core/GLibPtr.h"
 #include "core/LauncherProtocol.h"
+#include "vipchat/BridgeRules.h"
 
 namespace vipchat {
 
@@ -21,13 +22,19 @@ std::string ToText(JSCValue* value) {
 }  // namespace
 
 ClientCall::ClientCall(platform::WindowRef mainWindow, std::function<void()> nameChanged)
-    : mainWindow_(std::move(mainWindow)), nameChanged_(std::move(nameChanged)) {}
+    : mainWindow_(std::move(mainWindow)),
+      nameChanged_(std::move(nameChanged)),
+      calls_(kMaxCallsPerSecond, kCallWindow) {}
 
-void ClientCall::Invoke(const ScriptCall& call) {
+void ClientCall::Invoke(const ScriptCall& call, app::RateLimiter::Clock::time_point now) {
+  if (!calls_.Allow(now)) return;
   if (call.member == "getGsName") {
-    // A number, an object or no argument at all is not a name.
+    // A number, an object or no argument at all is not a name; nor is text
+    // with nothing printable in it.
     if (!call.lastStringArgument) return;
-    agentName_ = *call.lastStringArgument;
+    std::string name = SanitizeAgentName(*call.lastStringArgument);
+    if (name.empty()) return;
+    agentName_ = std::move(name);
     if (nameChanged_) nameChanged_();
     mainWindow_.SendMessage(protocol::WM_VIP_AGENT_JOINED, 0, 0);
   } else if (call.member == "getNewMsg") {

@@ -4,7 +4,10 @@
 // the chat; its one argument is the agent's name) and "getNewMsg" (a new
 // message arrived). Every call the page makes arrives here as a message of the
 // bridge script and is checked before anything happens: a malformed message,
-// an unknown member or a name that is not a string changes nothing.
+// an unknown member or a name that is not a string changes nothing; calls
+// beyond vipchat::kMaxCallsPerSecond a second are dropped; a name keeps at
+// most 32 printable characters (vipchat/BridgeRules.h), and one with none
+// left is no name.
 //
 // The main window hears of the calls through two private messages
 // (core/LauncherProtocol.h): WM_VIP_AGENT_JOINED, sent once the new name is
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "core/RateLimiter.h"
 #include "platform/WindowRef.h"
 
 namespace vipchat {
@@ -36,8 +40,9 @@ class ClientCall {
   // strip).
   explicit ClientCall(platform::WindowRef mainWindow, std::function<void()> nameChanged = {});
 
-  // Acts on one call of the page.
-  void Invoke(const ScriptCall& call);
+  // Acts on one call of the page, made at `now`.
+  void Invoke(const ScriptCall& call,
+              app::RateLimiter::Clock::time_point now = app::RateLimiter::Clock::now());
 
   // Decodes a message of the bridge script, {member: string, args: array},
   // and invokes it; anything else is dropped.
@@ -51,6 +56,7 @@ class ClientCall {
   platform::WindowRef mainWindow_;
   std::function<void()> nameChanged_;
   std::string agentName_;
+  app::RateLimiter calls_;
 };
 
 }  // namespace vipchat

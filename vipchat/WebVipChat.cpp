@@ -1,35 +1,42 @@
 #include "vipchat/WebVipChat.h"
 
+#include "browser/SitePolicy.h"
+#include "core/GLibPtr.h"
+#include "vipchat/BridgeRules.h"
+
 namespace vipchat {
 
 namespace {
 
-// Runs at the start of every document, in every frame, before the page's own
-// scripts. window.external becomes an object on which every member is a
-// function: "getGsName" and "getNewMsg" hand their arguments to the launcher,
-// anything else does nothing and returns nothing, so a page written for
-// another host never fails on a missing member. Arguments travel as strings,
-// numbers, booleans or null (anything else is not a name and must not make
-// the message uncloneable). What the page could tamper with later is taken
-// now.
-constexpr const char* kBridgeScript = R"JS((function () {
+// The page's side, in the page's own script world, at the start of every
+// document of every frame, before the page's own scripts. window.external
+// becomes an object on which every member is a function: "getGsName" and
+// "getNewMsg" pass their arguments on, anything else does nothing and returns
+// nothing, so a page written for another host never fails on a missing
+// member. Arguments travel as strings, numbers, booleans or null (anything
+// else is not a name). A call is an event on the frame's own document; only
+// the top document of the chat window listens (the launcher's side below), so
+// a frame calls in vain. What the page could tamper with later is taken now.
+constexpr const char* kExternalScript = R"JS((function () {
   'use strict';
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers.vipExternal;
-  if (!channel) return;
-  var post = channel.postMessage.bind(channel);
-  var own = Object.prototype.hasOwnProperty;
+  var doc = document;
+  var dispatch = EventTarget.prototype.dispatchEvent;
+  var Call = CustomEvent;
+  var stringify = JSON.stringify;
   function forward(member) {
     return function () {
       var args = [];
       for (var i = 0; i < arguments.length; ++i) {
         var a = arguments[i], t = typeof a;
-        args.push(t === 'string' || t === 'number' || t === 'boolean' ? a : null);
+        args[i] = t === 'string' || t === 'number' || t === 'boolean' ? a : null;
       }
-      try { post({member: member, args: args}); } catch (e) {}
+      try {
+        dispatch.call(doc, new Call('mrln-external-call', {detail: stringify({member: member, args: args})}));
+      } catch (e) {}
     };
   }
   var members = {getGsName: forward('getGsName'), getNewMsg: forward('getNewMsg')};
+  var own = Object.prototype.hasOwnProperty;
   var nothing = function () {};
   var external = new Proxy({}, {
     get: function (target, key) {
@@ -47,9 +54,77 @@ constexpr const char* kBridgeScript = R"JS((function () {
   }
 })();)JS";
 
+// The launcher's side, in a script world of its own that no page can reach,
+// in the top document only. It takes a call only while the document is of
+// the chat address's origin (its own location, which the page cannot fake
+// here), keeps only the last argument and at most kMaxArgumentLength code
+// units of it (the launcher keeps 32 characters of a name; a page's 20
+// million need not cross), and at most kMaxCalls calls a second, so a page in
+// a loop cannot flood the launcher. The launcher checks it all again.
+constexpr const char* kListenerScript = R"JS((function () {
+  'use strict';
+  var channel = window.webkit.messageHandlers.vipExternal;
+  var origin = ORIGIN;
+  var recent = [];
+  document.addEventListener('mrln-external-call', function (event) {
+    if (window.top !== window || location.origin !== origin) return;
+    var detail = event.detail;
+    if (typeof detail !== 'string') return;
+    var call;
+    try { call = JSON.parse(detail); } catch (e) { return; }
+    if (!call || typeof call.member !== 'string' || !Array.isArray(call.args)) return;
+    var now = performance.now();
+    while (recent.length && now - recent[0] >= 1000) recent.shift();
+    if (recent.length >= MAX_CALLS) return;
+    recent.push(now);
+    var args = [];
+    if (call.args.length) {
+      var last = call.args[call.args.length - 1];
+      args.push(typeof last === 'string' ? last.slice(0, MAX_LENGTH) : last);
+    }
+    channel.postMessage({member: call.member.slice(0, 64), args: args});
+  }, true);
+})();)JS";
+
+// `text` as a script's string literal.
+std::string ScriptString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      g_snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void Replace(std::string& text, const std::string& what, const std::string& with) {
+  const auto at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+}
+
+void AddScript(WebKitUserContentManager* manager, const std::string& source,
+               WebKitUserContentInjectedFrames frames, const char* world) {
+  WebKitUserScript* script =
+      world
+          ? webkit_user_script_new_for_world(
+                source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
+          : webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                   nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
 }  // namespace
 
-WebVipChat::WebVipChat(std::unique_ptr<ClientCall> bridge) : bridge_(std::move(bridge)) {}
+WebVipChat::WebVipChat(std::unique_ptr<ClientCall> bridge, std::string chatAddress)
+    : bridge_(std::move(bridge)), chatOrigin_(browser::OriginOf(chatAddress)) {}
 
 WebVipChat::~WebVipChat() {
   // The content manager may outlive the view for a moment; no message may
@@ -62,25 +137,35 @@ void WebVipChat::OnDocumentComplete(const std::string&) {
 }
 
 void WebVipChat::OnBeforeNavigate(const std::string& url, bool&) {
-  // The chat page may go wherever it likes; only remember where.
+  // The chat page may go wherever the guards let it; only remember where.
   currentUrl = url;
 }
 
 void WebVipChat::ConfigureUserContent(WebKitUserContentManager* manager) {
   content_ = platform::Ref(manager);
-  webkit_user_content_manager_register_script_message_handler(manager, kBridgeChannel);
+  AddScript(manager, kExternalScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);
+  // Without a chat address there is no origin to answer: no listener at all.
+  if (chatOrigin_.empty()) return;
+  webkit_user_content_manager_register_script_message_handler_in_world(manager, kBridgeChannel, kBridgeWorld);
   const std::string signal = std::string("script-message-received::") + kBridgeChannel;
   g_signal_connect(manager, signal.c_str(), G_CALLBACK(&WebVipChat::OnScriptMessage), this);
-  WebKitUserScript* script =
-      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  std::string listener = kListenerScript;
+  Replace(listener, "MAX_CALLS", std::to_string(kMaxCallsPerSecond));
+  Replace(listener, "MAX_LENGTH", std::to_string(kMaxArgumentLength));
+  Replace(listener, "ORIGIN", ScriptString(chatOrigin_));
+  AddScript(manager, listener, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, kBridgeWorld);
 }
 
 void WebVipChat::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
   auto* site = static_cast<WebVipChat*>(self);
-  if (site->bridge_) site->bridge_->OnScriptMessage(webkit_javascript_result_get_js_value(result));
+  if (!site->bridge_) return;
+  // The listener checked the document's origin; the view's own address is
+  // checked here again, so a page that has just replaced the chat page never
+  // reaches the bridge.
+  WebKitWebView* view = site->GetWebBrowser();
+  const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+  if (!uri || browser::OriginOf(uri) != site->chatOrigin_) return;
+  site->bridge_->OnScriptMessage(webkit_javascript_result_get_js_value(result));
 }
 
 }  // namespace vipchat

@@ -1,10 +1,15 @@
 #pragma once
-// The browser site of the VIP chat window. It never cancels a navigation,
-// remembers the last address it saw, shows the page at placementRect once a
-// document has loaded, hides the page's scroll bars and gives the page the
-// launcher's window.external object (ClientCall). No other view of the
-// launcher has that object.
+// The browser site of the VIP chat window. It never cancels a navigation of
+// its own (the guards every view has still apply), remembers the last address
+// it saw, shows the page at placementRect once a document has loaded, hides
+// the page's scroll bars and gives the page the launcher's window.external
+// object (ClientCall). No other view of the launcher has that object.
+//
+// Only the chat window's top document reaches the bridge, and only while it
+// is a page of the chat address's origin: frames, and pages the chat window
+// went on to, call in vain.
 #include <memory>
+#include <string>
 
 #include "browser/CWebBrowserBase.h"
 #include "core/GLibPtr.h"
@@ -14,10 +19,16 @@ namespace vipchat {
 
 class WebVipChat : public browser::CWebBrowserBase {
  public:
-  // The name of the script message channel the bridge script posts to.
+  // The script message channel of the launcher's side, and the script world
+  // it lives in (no page can reach it).
   static constexpr const char* kBridgeChannel = "vipExternal";
+  static constexpr const char* kBridgeWorld = "mrln-vip-bridge";
+  // The most of a call's argument (UTF-16 code units) that leaves the page.
+  static constexpr int kMaxArgumentLength = 4096;
 
-  explicit WebVipChat(std::unique_ptr<ClientCall> bridge);
+  // `chatAddress` is the chat page's address; its origin is the only one
+  // whose pages reach the bridge. Without an address none does.
+  WebVipChat(std::unique_ptr<ClientCall> bridge, std::string chatAddress);
   ~WebVipChat() override;
 
   GtkWidget* GetHostWindow() override { return hostWindow; }
@@ -37,6 +48,7 @@ class WebVipChat : public browser::CWebBrowserBase {
   static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
   std::unique_ptr<ClientCall> bridge_;
+  std::string chatOrigin_;
   platform::GObjectPtr<WebKitUserContentManager> content_;
 };
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
+#include "tests/support/SimClient.h"
 
 namespace {
 
@@ -137,20 +140,24 @@ TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
   EXPECT_EQ(debug.Lines(), std::vector<std::string>{"单击事件:/target"});
 }
 
-TEST_F(GameViewTest, PageOpensAWindowOfItsOwnThatSharesTheSession) {
+TEST_F(GameViewTest, AClickOpensAWindowOfItsOwnThatSharesTheSession) {
   server.Page("/opener",
-              "<html><body><script>document.cookie = 'session=s1; path=/';"
-              "window.open('/popup', 'pay', 'width=320,height=240');</script></body></html>");
+              "<html><body><script>document.cookie = 'session=s1; path=/';</script>"
+              "<button id='pay' style='font-size:30px' onclick=\"window.open('/popup', 'pay', "
+              "'width=320,height=240')\">pay</button></body></html>");
   server.Page("/popup",
               "<html><head><title>popup</title></head><body><h1>opened by the game</h1><script>"
               "document.title = 'popup ' + document.cookie;</script></body></html>");
   Load("/opener");
+  ClickElement(view.GetWebView(), "#pay", 1);
   ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).size() == 1; }));
   auto [window, popup] = WindowsShowing(server.Url("/popup")).front();
   // The session is the process's one: cookies of other tests may show too.
   ASSERT_TRUE(
       SpinUntil([&] { return Eval(popup, "document.title").find("session=s1") != std::string::npos; }));
   EXPECT_NE(GTK_WIDGET(window), host.window());
+  // The window says whose page it shows, whatever the page calls itself.
+  EXPECT_STREQ(gtk_window_get_title(window), "127.0.0.1");
   Screenshot("game-view-popup");
 
   // The page can close the window it opened.
@@ -178,6 +185,53 @@ TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
       << error << "\npage: " << text;
   EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), dead);
   Screenshot("game-view-error-page");
+  g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
+}
+
+// A page behind a certificate the system does not trust (a network attacker's,
+// say) never shows: the load fails with WebKit's error page, and not even the
+// request reaches the server.
+TEST_F(GameViewTest, CertificateErrorFailsTheLoadWithWebKitsErrorPage) {
+  const std::filesystem::path tls = std::filesystem::path(g_getenv("HOME")) / "tls";
+  std::filesystem::create_directories(tls);
+  const std::string make =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=127.0.0.1"
+      " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+      (tls / "key.pem").string() + " -out " + (tls / "cert.pem").string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
+  testing_support::SimProcess sim(
+      {"--tls-cert", (tls / "cert.pem").string(), "--tls-key", (tls / "key.pem").string()});
+  const std::string page =
+      testing_support::HttpGet(sim.baseUrl() + "/__control/tls").body + "/hostile/popup.html";
+  ASSERT_EQ(page.rfind("https://127.0.0.1:", 0), 0u) << page;
+
+  bool tlsError = false;
+  std::string error;
+  g_signal_connect(
+      view.GetWebView(), "load-failed-with-tls-errors",
+      G_CALLBACK(+[](WebKitWebView*, char*, GTlsCertificate*, GTlsCertificateFlags, gpointer out) {
+        *static_cast<bool*>(out) = true;
+        return FALSE;
+      }),
+      &tlsError);
+  g_signal_connect(view.GetWebView(), "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError* e, gpointer out) {
+                     *static_cast<std::string*>(out) = e->message;
+                     return FALSE;
+                   }),
+                   &error);
+  view.Navigate(page);
+  ASSERT_TRUE(SpinUntil([&] { return tlsError && !error.empty(); })) << tlsError << " " << error;
+  std::string text;
+  EXPECT_TRUE(SpinUntil([&] {
+    text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
+    return text.find(error) != std::string::npos;
+  })) << "error: "
+      << error << "\npage: " << text;
+  EXPECT_NE(Eval(view.GetWebView(), "document.title"), "充值中心 - 官方");
+  EXPECT_TRUE(sim.RequestsTo("/hostile/popup.html").empty());
+  Screenshot("game-view-certificate-error");
+  g_signal_handlers_disconnect_by_data(view.GetWebView(), &tlsError);
   g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
 }
 
@@ -212,6 +266,7 @@ TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
     EXPECT_FALSE(webkit_settings_get_allow_file_access_from_file_urls(s));
     EXPECT_FALSE(webkit_settings_get_allow_universal_access_from_file_urls(s));
     EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(s));
+    EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(s));
 #ifdef NDEBUG
     EXPECT_FALSE(webkit_settings_get_enable_developer_extras(s));
 #endif

@@ -6,6 +6,7 @@
 
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
+#include "tests/support/ProcessTree.h"
 
 namespace {
 
@@ -48,6 +49,26 @@ TEST(WebContextTest, ViewsKeepTheirCacheAndCookiesInTheLaunchersFolders) {
   EXPECT_TRUE(SpinUntil([&] { return fs::exists(data / "cookies.sqlite"); }, 10000));
   EXPECT_TRUE(SpinUntil([&] { return HasCacheRecordBelow(cache); }, 10000))
       << "nothing cached below " << cache;
+}
+
+// Every web process of the session runs in WebKit's sandbox: bubblewrap's
+// namespaces and a seccomp filter, which /proc shows as the seccomp mode.
+TEST(WebContextTest, WebProcessesRunInTheSandbox) {
+  ASSERT_TRUE(webkit_web_context_get_sandbox_enabled(platform::SharedWebContext()))
+      << "bubblewrap could not start here; see the line on standard error";
+  TestServer server;
+  server.Page("/page", "<html><body>page</body></html>");
+  HostWindow host(300, 200);
+  browser::CWebBrowserBase site;
+  WebKitWebView* view = site.GetWebBrowser();
+  gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
+  LoadWatch watch(view);
+  site.NavigateTo(server.Url("/page"));
+  ASSERT_TRUE(watch.WaitFor(1));
+  const auto processes = testing_support::DescendantsNamed(getpid(), "WebKitWebProcess");
+  ASSERT_FALSE(processes.empty());
+  for (pid_t pid : processes)
+    EXPECT_GE(std::atoi(testing_support::ProcStatusField(pid, "Seccomp").c_str()), 1) << "process " << pid;
 }
 
 }  // namespace

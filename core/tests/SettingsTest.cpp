@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
@@ -80,12 +82,18 @@ TEST(IniFile, AssignKeepsEveryOtherLine) {
       {"new file", "", "[Setting]\r\nstart=1001\r\n"},
       {"new section", "[Info]\r\na=1", "[Info]\r\na=1\r\n[Setting]\r\nstart=1001\r\n"},
       {"no final line end", "[Setting]\r\na=1", "[Setting]\r\na=1\r\nstart=1001\r\n"},
+      {"bare CR at the end", "[Setting]\r", "[Setting]\r\r\nstart=1001\r\n"},
       {"before next section and blank lines",
        "[Setting]\r\na=1\r\n\r\n[Info]\r\n\xE4\xBD\xA0 odd bytes\xFF\n",
        "[Setting]\r\na=1\r\nstart=1001\r\n\r\n[Info]\r\n\xE4\xBD\xA0 odd bytes\xFF\n"},
   };
   for (const auto& r : rows) EXPECT_EQ(ini::Assign(r.before, "Setting", "start", "1001"), r.after) << r.name;
   EXPECT_EQ(ini::Assign("", "S", "k", "a\r\nevil=1"), "[S]\r\nk=aevil=1\r\n") << "no injected lines";
+  // Names a read would take for something else are never written: each
+  // write would otherwise add one more line.
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+           {"S", "a=b"}, {"S", " [k"}, {"S]", "k"}, {" S", "k"}, {"S", "k\r\nx"}, {"S\n", "k"}})
+    EXPECT_EQ(ini::Assign(kDefault, section, key, "1"), kDefault) << section << "/" << key;
 }
 
 TEST(Settings, ReadAndWriteTheSettingsFile) {
@@ -114,6 +122,24 @@ TEST(Settings, ReadAndWriteTheSettingsFile) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(res)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(Settings, SwitchesAreOnForALeadingNumberOtherThanZero) {
+  const struct {
+    const char* value;
+    bool on;
+  } rows[] = {
+      {"1", true},   {"0", false}, {"", false},    {"2", true},    {" 1", true},  {"01", true},
+      {"00", false}, {"-1", true}, {"1abc", true}, {"yes", false}, {"on", false}, {"+0", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ParseSettingFlag(r.value), r.on) << "\"" << r.value << "\"";
+
+  AppHome();
+  const fs::path res = fs::path(GetDataFolder()) / "res";
+  WriteFile(res / "systemset.ini", "[Setting]\r\nsoundoff=1\r\n");
+  EXPECT_TRUE(ReadSettingFlag("Setting", "soundoff"));
+  EXPECT_FALSE(ReadSettingFlag("Setting", "autostart")) << "missing: the default";
+  EXPECT_TRUE(ReadSettingFlag("Info", "rem", true)) << "missing: the default";
 }
 
 TEST(Settings, ALinkedSettingsFileIsWrittenThroughToItsTarget) {

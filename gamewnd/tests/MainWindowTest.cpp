@@ -1,6 +1,7 @@
 // The main window on the GUI bench: a real window manager, a tray panel that
 // reserves 32 pixels at the bottom (work area 1280 x 768 at (0, 0)) and the
-// bench's simulator as the platform.
+// bench's simulator as the platform. The program runs on a private session
+// bus, where no StatusNotifierWatcher is until a test starts one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,8 +19,10 @@
 #include "platform/WindowMessages.h"
 #include "tests/support/DebugLines.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestStatusNotifierWatcher.h"
 #include "tests/support/XInput.h"
 
 // Last: Xlib defines macros (None, Bool) that clash with the test framework.
@@ -495,6 +498,49 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
   EXPECT_FALSE(dlg->Tray().IsAdded());
 }
 
+// Where a panel shows StatusNotifierItems, the same menu acts through it: a
+// watcher appears while the launcher runs, the item registers with it, the
+// XEmbed icon goes, and Activate and the menu items work over D-Bus.
+TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
+  testing_support::TestStatusNotifierWatcher watcher;
+  ASSERT_TRUE(watcher.Appear());
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().IsStatusNotifierItem() && !watcher.items.empty(); }, 5000));
+  EXPECT_FALSE(dlg->Tray().HasXEmbedIcon());
+  const auto item = watcher.items.back();
+  const std::string menu = watcher.ItemText(item, "Menu");
+  std::string error;
+  auto layout = watcher.CallAndWait(item.busName, menu, "com.canonical.dbusmenu", "GetLayout",
+                                    g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
+  ASSERT_TRUE(layout) << error;
+  const auto entries = testing_support::MenuEntries(layout.get());
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].label, "隐藏/显示(F10)");
+  EXPECT_EQ(entries[1].label, "清理缓存");
+  EXPECT_EQ(entries[2].label, "退出");
+  auto click = [&](int index) {
+    ASSERT_TRUE(watcher.CallAndWait(
+        item.busName, menu, "com.canonical.dbusmenu", "Event",
+        g_variant_new("(isvu)", entries[index].id, "clicked", g_variant_new_string(""), 0u), &error))
+        << error;
+  };
+
+  click(0);
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsWindowVisible(); }));
+  ASSERT_TRUE(watcher.CallAndWait(item.busName, item.path, "org.kde.StatusNotifierItem", "Activate",
+                                  g_variant_new("(ii)", 0, 0), &error))
+      << error;
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
+
+  click(2);  // cancelled
+  ASSERT_TRUE(PumpUntil([&] { return !dlg->prompts.empty(); }));
+  EXPECT_EQ(dlg->prompts.back(), "关闭提示|是否退出Mirelune极速登录器？");
+  EXPECT_TRUE(dlg->Tray().IsStatusNotifierItem());
+
+  click(1);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
+  EXPECT_TRUE(dlg->maskShownWhileCleaning);
+}
+
 TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
   WaitLayoutSettled(1280);
   ClickButton(IDC_SERVER);
@@ -536,6 +582,19 @@ TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   EXPECT_EQ(heard[0], std::make_pair(long{WM_PEER_FULLSCREEN}, 1L));
   EXPECT_TRUE(dlg->IsFullScreen());
   gdk_window_remove_filter(peer, record, &heard);
+}
+
+// Whether the 440 x 413 chat window is on the screen.
+bool ChatWindowShown() {
+  GList* all = gtk_window_list_toplevels();
+  bool shown = false;
+  for (GList* it = all; it; it = it->next) {
+    int w = 0, h = 0;
+    gtk_window_get_size(GTK_WINDOW(it->data), &w, &h);
+    if (gtk_widget_get_mapped(GTK_WIDGET(it->data)) && w == 440 && h == 413) shown = true;
+  }
+  g_list_free(all);
+  return shown;
 }
 
 // The whole VIP path with the real chat window, the main window in its real
@@ -670,4 +729,39 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
   EXPECT_TRUE(reachedTheEnd);
 }
 
+// A chat page whose agent's name is 20 million characters long (after a
+// reversing mark): the notice shows the first 32 printable ones, and the
+// window still answers a click on it at once.
+TEST(MainWindowVip, AHugeAgentNameShowsThirtyTwoCharactersAndTheWindowAnswers) {
+  MRLN_REQUIRE_DISPLAY();
+  const char* base = std::getenv("VEX_PLATFORM_URL");
+  if (!base) GTEST_SKIP() << "needs the GUI bench";
+  testing_support::TempHome home;
+  const std::string handOver = std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
+  const std::string chatPage = std::string(base) + "/hostile/huge-name.html";
+  CRidiziDlg dlg([handOver](platform::Window*) { return handOver; },
+                 [chatPage](platform::Window* mainWindow, NoticeButtonRect anchor, const std::string&) {
+                   return CreateVipChatWindow(mainWindow, std::move(anchor), chatPage);
+                 });
+  ASSERT_TRUE(dlg.Create());
+  dlg.ShowWindow(true);
+  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000));
+  const std::string shown = "小月" + std::string(30, 'x');
+  EXPECT_EQ(dlg.VipAgentName(), shown);
+  EXPECT_EQ(dlg.NoticeButton().GetText(), shown);
+
+  // Once froze for 20 seconds; a generous deadline still tells the two apart.
+  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButtonScreenRect().has_value(); }));
+  const Rect notice = *dlg.NoticeButtonScreenRect();
+  EXPECT_FALSE(ChatWindowShown());
+  ASSERT_TRUE(testing_support::XClick(notice.left + notice.Width() / 2, notice.top + notice.Height() / 2));
+  EXPECT_TRUE(PumpUntil(ChatWindowShown, 5000));
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  testing_support::RerunOnPrivateSessionBus(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

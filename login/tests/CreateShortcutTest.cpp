@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/GLibPtr.h"
+#include "login/tests/DesktopFileValidate.h"
 #include "login/tests/LoginTestHome.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,7 @@ TEST_F(Shortcut, ADesktopStartsTheTargetWithItsArgumentsWhateverThePath) {
     fs::remove(out);
     ASSERT_TRUE(login::CreateShortcut(target.string(), args, dir.string(), "Entry.desktop", args == "-u"));
     EXPECT_EQ(LaunchAndCollect(dir / "Entry.desktop", out), target.string() + "\n" + args + "\n");
+    EXPECT_EQ(DesktopFileComplaints(dir / "Entry.desktop"), "");
   }
 }
 

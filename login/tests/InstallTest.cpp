@@ -10,8 +10,10 @@
 
 #include <filesystem>
 
+#include "core/IniFile.h"
 #include "core/Paths.h"
 #include "login/FirstRunSetup.h"
+#include "login/tests/DesktopFileValidate.h"
 #include "tests/support/DefaultSettings.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TempHome.h"
@@ -75,6 +77,10 @@ class Install : public ::testing::Test {
     menu = home.data() / "applications" / "Vex" / "Mirelune";
     gameEntry = menu / "Mirelune.desktop";
     uninstallEntry = menu / "卸载-Mirelune.desktop";
+    autostartEntry = home.root() / "config" / "autostart" / "mirelune-launcher.desktop";
+  }
+  void SetAutostart(const char* value) {
+    ASSERT_TRUE(app::ini::WriteValue((res / "systemset.ini").string(), "Setting", "autostart", value));
   }
 
   // Puts a build where a player would have downloaded it and starts it.
@@ -86,7 +92,7 @@ class Install : public ::testing::Test {
   }
 
   TempHome home;
-  fs::path dataFolder, res, installed, desktopEntry, menu, gameEntry, uninstallEntry;
+  fs::path dataFolder, res, installed, desktopEntry, menu, gameEntry, uninstallEntry, autostartEntry;
 };
 
 TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
@@ -110,9 +116,46 @@ TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
   EXPECT_EQ(EntryKey(desktopEntry, "Icon"), icon.string());
   EXPECT_EQ(EntryKey(gameEntry, "Icon"), icon.string());
 
+  for (const fs::path& entry : {desktopEntry, gameEntry, uninstallEntry})
+    EXPECT_EQ(DesktopFileComplaints(entry), "") << entry;
+
   EXPECT_EQ(ReadFile(installed), ReadFile(BuildPath("tests/first_run_probe")));
   ASSERT_EQ(::stat(installed.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// Installed from the package, the launcher is the package manager's: no
+// per-user copy and no menu or uninstall entries of its own (the package
+// has its menu entry); the player's desktop entry starts the packaged
+// program by its themed icon. A per-user copy started later still installs
+// itself as before.
+TEST_F(Install, APackagedLauncherGetsTheDefaultsAndADesktopEntryOnly) {
+  const fs::path prefix = home.root() / "package" / "usr";
+  const fs::path packaged = prefix / "bin" / "mirelune-launcher";
+  fs::create_directories(packaged.parent_path());
+  fs::copy_file(BuildPath("tests/first_run_probe"), packaged);
+  WriteFile(prefix / "share" / "metainfo" / (std::string(MRLN_APP_ID) + ".metainfo.xml"), "<component/>");
+  ASSERT_EQ(RunProcess(packaged, {}), 0);
+
+  EXPECT_EQ(ReadFile(res / "systemset.ini"), kDefaults + "start=1001\r\n");
+  EXPECT_FALSE(fs::exists(installed));
+  EXPECT_FALSE(fs::exists(gameEntry));
+  EXPECT_FALSE(fs::exists(uninstallEntry));
+  EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));
+  EXPECT_EQ(EntryKey(desktopEntry, "Icon"), "mirelune-launcher");
+  EXPECT_EQ(DesktopFileComplaints(desktopEntry), "");
+  SetAutostart("1");
+  ASSERT_EQ(RunProcess(packaged, {}), 0);
+  EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{packaged.string()});
+  EXPECT_EQ(DesktopFileComplaints(autostartEntry), "");
+  EXPECT_FALSE(fs::exists(installed));
+
+  // Without the package's metainfo beside it, the same program is a copy
+  // like any other.
+  StartBuild("first_run_probe");
+  EXPECT_TRUE(fs::exists(installed));
+  EXPECT_EQ(ExecArgv(gameEntry), (std::vector<std::string>{installed.string(), "1"}));
+  EXPECT_EQ(ExecArgv(desktopEntry), (std::vector<std::string>{packaged.string(), "1"}));  // left alone
 }
 
 TEST_F(Install, ALaterStartCopiesNothingAndLeavesTheDesktopEntryAlone) {
@@ -160,6 +203,30 @@ TEST_F(Install, ADeletedMarkerRestoresTheIconAndKeepsCustomSettings) {
   EXPECT_EQ(fs::file_size(res / "uninstall.ico"), 1150u);
 }
 
+TEST_F(Install, TheAutostartEntryFollowsTheSettingAtEveryStart) {
+  StartBuild("first_run_probe");
+  EXPECT_FALSE(fs::exists(autostartEntry));  // the default settings say 0
+
+  SetAutostart("1");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  ASSERT_TRUE(fs::exists(autostartEntry));
+  EXPECT_EQ(ExecArgv(autostartEntry), std::vector<std::string>{installed.string()});
+  EXPECT_EQ(EntryKey(autostartEntry, "Name"), "Mirelune极速登录器");
+  EXPECT_EQ(EntryKey(autostartEntry, "Icon"), (res / "mirelune-launcher.png").string());
+  EXPECT_EQ(DesktopFileComplaints(autostartEntry), "");
+
+  // An entry gone stale (another copy, an edit) is written again.
+  const std::string good = ReadFile(autostartEntry);
+  WriteFile(autostartEntry, "[Desktop Entry]\nType=Application\nName=x\nExec=/elsewhere\n");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  EXPECT_EQ(ReadFile(autostartEntry), good);
+
+  SetAutostart("0");
+  ASSERT_EQ(RunProcess(installed, {"1"}), 0);
+  EXPECT_FALSE(fs::exists(autostartEntry));
+  EXPECT_TRUE(fs::is_directory(autostartEntry.parent_path()));  // the folder is the desktop's
+}
+
 // ---- uninstall, second stage ---------------------------------------------
 
 class Uninstall : public Install {
@@ -191,6 +258,15 @@ TEST_F(Uninstall, SecondStageTrashesEntriesAndResAndRemovesEmptyMenuFolders) {
   EXPECT_EQ(ReadFile(trash / "files" / "res" / "systemset.ini"), kDefaults + "start=1001\r\n");
   EXPECT_TRUE(fs::is_directory(dataFolder));  // emptied, not removed
   EXPECT_TRUE(fs::exists(copy));
+}
+
+TEST_F(Uninstall, SecondStageRemovesTheAutostartEntry) {
+  SetAutostart("1");
+  StartBuild("first_run_probe");
+  ASSERT_TRUE(fs::exists(autostartEntry));
+  ASSERT_EQ(RunProcess(copy, {"-u", installed.string()}), 0);
+  EXPECT_FALSE(fs::exists(autostartEntry));
+  EXPECT_FALSE(InTrash(autostartEntry.filename().string()));  // gone for good: it only echoed a setting
 }
 
 TEST_F(Uninstall, MenuFoldersHoldingOtherFilesStay) {

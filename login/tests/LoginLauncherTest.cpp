@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/support/ProcessTree.h"
 #include "tests/support/Processes.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/XInput.h"
@@ -44,6 +47,24 @@ TEST(LoginLauncherTest, TheMainWindowTakesOverTheGameAddress) {
   EXPECT_NE(game[0].find("server_id=2&"), std::string::npos) << game[0];
   ASSERT_EQ(service.size(), 1u);
   EXPECT_NE(service[0].find("skey=2&"), std::string::npos) << service[0];
+}
+
+// The login page, the game page and the chat page all run in web processes
+// inside WebKit's sandbox: /proc shows a seccomp filter on every one.
+TEST(LoginLauncherTest, EveryWebProcessOfTheLauncherRunsInTheSandbox) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  testing_support::SimProcess sim({"--auto-login", "2"});
+  ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
+  const pid_t pid = testing_support::Launch(BuildPath("bin/mirelune-launcher"), {}, true);
+  for (int i = 0; i < 600 && sim.RequestsTo("/vip/chat.html").empty(); ++i) ::usleep(100000);
+  const bool chatLoaded = !sim.RequestsTo("/vip/chat.html").empty();
+  std::vector<std::pair<pid_t, std::string>> seccomp;
+  for (pid_t web : testing_support::DescendantsNamed(pid, "WebKitWebProcess"))
+    seccomp.emplace_back(web, testing_support::ProcStatusField(web, "Seccomp"));
+  testing_support::EndProcess(pid);
+  ASSERT_TRUE(chatLoaded) << "the chat page was never asked for";
+  ASSERT_FALSE(seccomp.empty()) << "no web process below the launcher";
+  for (const auto& [web, mode] : seccomp) EXPECT_GE(std::atoi(mode.c_str()), 1) << "web process " << web;
 }
 
 TEST(LoginLauncherTest, ConfirmingTheClosePromptEndsTheProcessWithZero) {

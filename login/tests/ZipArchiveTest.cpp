@@ -151,7 +151,7 @@ TEST_F(ZipTest, AbsoluteAndDriveNamesGivenToExtractAreRefused) {
   ASSERT_EQ(zip.OpenFromMemory(bytes.data(), bytes.size()), ZipResult::Ok);
   zip.SetTargetFolder(target.string());
   for (const std::string& name : {(outer / "abs").string(), std::string("C:\\abs"), std::string("\\abs"),
-                                  std::string("dir/../../abs")}) {
+                                  std::string("dir/../../abs"), std::string("..\0x/abs", 9)}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(zip.ExtractEntry(0, name), ZipResult::UnsafeName);
   }

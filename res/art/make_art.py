@@ -11,7 +11,8 @@ size its window lays out; shapes are drawn at four times the size and scaled
 down for smooth edges, text is rendered at its final size so it stays crisp.
 
 Output: png/<id>.png (images drawn at their own size), bitmap/<id>.png (the two
-window backgrounds, 24-bit, no alpha), icon/273.png (the launcher's icon).
+window backgrounds, 24-bit, no alpha), icon/273.png (the launcher's icon) and
+icon/launcher-128.png (the same at 128 pixels, for the icon theme).
 """
 import os
 import sys
@@ -499,12 +500,15 @@ def chat_background():
 
 
 def launcher_icon(size=48):
+    k = size / 48  # the frame is drawn for 48 pixels and scales with the size
     img, d = big(size, size)
     body = vgradient(size * SS, size * SS, (46, 60, 120), (12, 16, 40))
     mask = Image.new("L", (size * SS, size * SS), 0)
-    ImageDraw.Draw(mask).rounded_rectangle(s(1, 1, size - 1, size - 1), radius=10 * SS, fill=255)
+    radius = int(round(10 * k * SS))
+    ImageDraw.Draw(mask).rounded_rectangle(s(k, k, size - k, size - k), radius=radius, fill=255)
     img.paste(body, (0, 0), mask)
-    d.rounded_rectangle(s(1, 1, size - 1, size - 1), radius=10 * SS, outline=GOLD + (255,), width=2 * SS)
+    d.rounded_rectangle(s(k, k, size - k, size - k), radius=radius, outline=GOLD + (255,),
+                        width=int(round(2 * k * SS)))
     out = small(img, size, size)
     out.alpha_composite(crescent(int(size * 0.62), GOLD_LIGHT + (255,)), (int(size * 0.14), int(size * 0.2)))
     st, d = big(size, size)
@@ -560,6 +564,8 @@ def images():
     out[("bitmap", 129)] = login_background()
     out[("bitmap", 332)] = chat_background()
     out[("icon", 273)] = launcher_icon()
+    # Not a resource: the icon theme's larger size, installed by the package.
+    out[("icon", "launcher-128")] = launcher_icon(128)
     return out
 
 
@@ -590,7 +596,7 @@ def main():
     missing = set(SIZES) - {rid for kind, rid in made if kind == "png"}
     if missing:
         sys.exit(f"missing images: {sorted(missing)}")
-    for (kind, rid), im in sorted(made.items()):
+    for (kind, rid), im in sorted(made.items(), key=lambda e: (e[0][0], str(e[0][1]))):
         folder = os.path.join(HERE, kind)
         os.makedirs(folder, exist_ok=True)
         im.save(os.path.join(folder, f"{rid}.png"), optimize=False, compress_level=9)

@@ -99,3 +99,27 @@ TEST(SelfUpdateChain, DownloadsHandsOverReplacesAndRollsBackABuildThatEndsEarly)
   EXPECT_EQ(Env().LogMessages().back(),
             "Update rollback:the new build ended before its login window, the previous build is back");
 }
+
+// A build installed from the package is the package manager's to update: the
+// check is not even asked, and the log says why.
+TEST(SelfUpdateChain, APackagedBuildLeavesUpdatesToThePackageManager) {
+  Env().Clean();
+  // A prefix beside the test home's data folder, as the package lays it out.
+  const fs::path prefix = Env().DataFolder().parent_path().parent_path().parent_path() / "package" / "usr";
+  fs::remove_all(prefix);
+  const fs::path exe = prefix / "bin" / "update_probe";
+  fs::create_directories(exe.parent_path());
+  fs::copy_file(testing_support::BuildPath("tests/update_probe"), exe);
+  testing_support::WriteFile(prefix / "share" / "metainfo" / (std::string(MRLN_APP_ID) + ".metainfo.xml"),
+                             "<x/>");
+
+  testing_support::SubreaperScope reaper;
+  const pid_t probe = testing_support::Launch(exe, {});
+  const auto ended = testing_support::ReapAll(30, 1);
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].pid, probe);
+  EXPECT_TRUE(ExitedWith(ended[0], 3)) << "the check returned: " << ended[0].status;
+  EXPECT_EQ(Env().LogMessages(), (std::vector<std::string>{"Update check skipped:" + exe.string() +
+                                                           " is updated by the package manager"}));
+  EXPECT_TRUE(Env().sim().RequestsTo("/getClientVersion.php").empty());
+}

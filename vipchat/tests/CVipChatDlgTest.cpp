@@ -183,15 +183,77 @@ TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
   Eval(page, "window.external.getNewMsg(); window.external.getNewMsg('ignored'); 1");
   ASSERT_TRUE(SpinUntil([&] { return main.newMessages == 2; }));
 
-  // A frame of the page has the object too.
+  // A frame of the page has the object too, but its calls reach nobody: the
+  // page's own next call is the only one that arrives.
   Eval(page,
        "var f = document.createElement('iframe');"
-       "f.srcdoc = '<script>window.external.getNewMsg();</script>';"
+       "f.srcdoc = '<script>window.external.getNewMsg(); window.external.getGsName(\"框架\");"
+       "parent.frameRan = true;</script>';"
        "document.body.appendChild(f); 1");
+  ASSERT_TRUE(SpinUntil([&] { return Eval(page, "String(window.frameRan)") == "true"; }));
+  Eval(page, "window.external.getNewMsg(); 1");
   EXPECT_TRUE(SpinUntil([&] { return main.newMessages == 3; }, 5000));
-  SpinFor(200);
-  EXPECT_EQ(main.names.size(), 1u);
+  SpinFor(300);
+  EXPECT_EQ(main.names, std::vector<std::string>{"乙"});
   EXPECT_EQ(main.newMessages, 3);
+}
+
+// Only the chat address's own pages, in the window's top document, reach the
+// bridge: a frame of another origin calls in vain, and so does a page the
+// chat window went on to (a site of the platform's, but not the chat's).
+TEST_F(VipChatTest, FramesOfOtherOriginsAndPagesElsewhereCallInVain) {
+  testing_support::SimProcess other;  // 127.0.0.1 as well, another port: another origin
+  const std::string caller = other.baseUrl() + "/hostile/caller.html?name=";
+  CVipChatDlg chat(&main, &anchor);
+  main.chat = &chat;
+  chat.pageAddress = sim->baseUrl() + "/hostile/chat-frame.html?frame=" + caller + "%E6%A1%86%E6%9E%B6";
+  ASSERT_TRUE(chat.Create());
+  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
+  WebKitWebView* page = chat.BrowserSite()->GetWebBrowser();
+  // The frame made its calls before it said so.
+  ASSERT_TRUE(SpinUntil([&] { return Eval(page, "window.frameSaid") == "called"; }));
+  Eval(page, "window.external.getGsName('主页'); 1");
+  ASSERT_TRUE(SpinUntil([&] { return !main.names.empty(); }));
+  SpinFor(300);
+  EXPECT_EQ(main.names, std::vector<std::string>{"主页"});
+  EXPECT_EQ(main.newMessages, 0);
+
+  // The chat page goes elsewhere, whose page calls; then back to a page of
+  // the chat's origin, whose call arrives (and shows the other one did not).
+  Eval(page, "location.href = '" + caller + "elsewhere'; 1");
+  ASSERT_TRUE(SpinUntil([&] {
+    return webkit_web_view_get_uri(page) == caller + "elsewhere" && Eval(page, "document.title") == "called";
+  }));
+  Eval(page, "location.href = '" + sim->baseUrl() + "/hostile/caller.html?name=back'; 1");
+  ASSERT_TRUE(SpinUntil([&] { return main.names.size() == 2; }));
+  SpinFor(300);
+  EXPECT_EQ(main.names, (std::vector<std::string>{"主页", "back"}));
+  EXPECT_EQ(main.newMessages, 1);
+}
+
+TEST_F(VipChatTest, APageInALoopGetsTwentyCallsASecond) {
+  CVipChatDlg chat(&main, &anchor);
+  chat.pageAddress = ChatUrl(9999999);
+  ASSERT_TRUE(chat.Create());
+  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
+  Eval(chat.BrowserSite()->GetWebBrowser(), "for (var i = 0; i < 1000; ++i) window.external.getNewMsg(); 1");
+  ASSERT_TRUE(SpinUntil([&] { return main.newMessages >= 20; }));
+  SpinFor(500);
+  EXPECT_EQ(main.newMessages, 20);
+}
+
+// What the launcher itself does with the calls, whatever the page's script
+// let through.
+TEST(ClientCallTest, DropsCallsBeyondTwentyASecondAndKeepsPrintableNames) {
+  vipchat::ClientCall bridge{platform::WindowRef()};
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 25; ++i) bridge.Invoke({"getGsName", "n" + std::to_string(i)}, t0);
+  EXPECT_EQ(bridge.AgentName(), "n19");
+  const auto later = t0 + std::chrono::seconds(2);
+  bridge.Invoke({"getGsName", "\u202e小月\n" + std::string(5000, 'x')}, later);
+  EXPECT_EQ(bridge.AgentName(), "小月" + std::string(30, 'x'));
+  bridge.Invoke({"getGsName", std::string("\u200b\t\x01")}, later);  // nothing printable: no name
+  EXPECT_EQ(bridge.AgentName(), "小月" + std::string(30, 'x'));
 }
 
 TEST_F(VipChatTest, WithoutAMainWindowTheNameIsStillKept) {

@@ -1,0 +1,134 @@
+// A page whose web process dies comes back: the launcher program with the
+// simulator's game, its web process killed with SIGKILL as the system would
+// end it. Three times the game page is asked for again at once, with the
+// player's session, and plays again; the fourth time within the minute the
+// launcher asks in its message box, and OK brings the page back.
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/LauncherProcess.h"
+#include "tests/support/ProcessTree.h"
+#include "tests/support/SimClient.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/XInput.h"
+
+namespace fs = std::filesystem;
+using std::chrono::system_clock;
+using testing_support::WaitFor;
+
+namespace {
+
+constexpr const char* kGamePath = "/game/play_gamecode";
+
+// The wall-clock time the simulator logged a request at ("time":"...Z").
+std::optional<system_clock::time_point> LoggedTime(const std::string& line) {
+  const auto at = line.find("\"time\":\"");
+  if (at == std::string::npos) return std::nullopt;
+  std::tm tm{};
+  int ms = 0;
+  if (std::sscanf(line.c_str() + at + 8, "%d-%d-%dT%d:%d:%d.%dZ", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &ms) != 7)
+    return std::nullopt;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return system_clock::from_time_t(::timegm(&tm)) + std::chrono::milliseconds(ms);
+}
+
+// A piece of the screen inside the game's canvas (the main window fills the
+// bench's 1280 x 768 work area), as raw RGB bytes.
+std::string CanvasPixels(const fs::path& scratch) {
+  const std::string file = (scratch / "canvas.rgb").string();
+  const char* argv[] = {"import", "-window", "root", "-crop", "600x300+340+250", file.c_str(), nullptr};
+  gint status = -1;
+  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                    nullptr, nullptr, &status, nullptr) ||
+      status != 0)
+    return {};
+  return testing_support::ReadFile(file);
+}
+
+// Whether the game is running in the view: its falling moons change the
+// canvas. A view whose process died keeps showing its last picture.
+bool GameIsPlaying(const fs::path& scratch) {
+  const std::string first = CanvasPixels(scratch);
+  return !first.empty() && WaitFor(
+                               [&] {
+                                 const std::string now = CanvasPixels(scratch);
+                                 return !now.empty() && now != first;
+                               },
+                               3000);
+}
+
+TEST(CrashRecovery, GamePageComesBackThreeTimesAMinuteThenTheLauncherAsks) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  testing_support::TempHome home;
+  testing_support::SimProcess sim({"--auto-login", "2"});
+  // No chat window: the game view's web process is the launcher's only one.
+  ASSERT_TRUE(sim.SetFault("client", "status:500"));
+  ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
+
+  const pid_t launcher = testing_support::StartLauncher(home.root() / "launcher-output.txt");
+  testing_support::LauncherEnder ender{launcher};
+  ASSERT_TRUE(WaitFor([&] {
+    return !sim.RequestsTo(kGamePath).empty() && testing_support::HasWindow(launcher, 1280, 0);
+  })) << "no main window with the game";
+  ASSERT_TRUE(GameIsPlaying(home.root())) << "the game never played";
+
+  pid_t killed = 0;
+  // Kills the game view's web process; the number of game page requests
+  // before it.
+  auto killGameProcess = [&]() -> size_t {
+    std::vector<pid_t> web;
+    EXPECT_TRUE(WaitFor([&] {
+      web = testing_support::DescendantsNamed(launcher, "WebKitWebProcess");
+      return web.size() == 1 && web[0] != killed;
+    })) << web.size()
+        << " web processes";
+    const size_t before = sim.RequestsTo(kGamePath).size();
+    if (web.size() == 1) {
+      killed = web[0];
+      ::kill(killed, SIGKILL);
+    }
+    return before;
+  };
+
+  const auto firstKill = std::chrono::steady_clock::now();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    const auto killedAt = system_clock::now();
+    const size_t before = killGameProcess();
+    ASSERT_TRUE(WaitFor([&] { return sim.RequestsTo(kGamePath).size() > before; }, 30000))
+        << "the game page was not asked for again";
+    const std::string again = sim.RequestsTo(kGamePath).back();
+    const auto at = LoggedTime(again);
+    ASSERT_TRUE(at) << again;
+    EXPECT_LE(*at - killedAt, std::chrono::seconds(2))
+        << "asked for again after " << std::chrono::duration<double>(*at - killedAt).count() << " s";
+    // The player's session went with the request: still logged in.
+    EXPECT_NE(again.find("vex_session="), std::string::npos) << again;
+    EXPECT_TRUE(GameIsPlaying(home.root())) << "the game page does not show";
+  }
+
+  // The fourth within the minute: no reload of its own, the launcher asks.
+  ASSERT_LT(std::chrono::steady_clock::now() - firstKill, std::chrono::seconds(50))
+      << "too slow to stay within the minute";
+  const size_t before = killGameProcess();
+  const auto box = testing_support::FindXWindow({"--name", "页面已停止"});
+  ASSERT_TRUE(box) << "no message box";
+  EXPECT_EQ(sim.RequestsTo(kGamePath).size(), before) << "reloaded without asking";
+  testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
+  ASSERT_TRUE(WaitFor([&] { return sim.RequestsTo(kGamePath).size() > before; }, 30000))
+      << "OK did not bring the page back";
+  EXPECT_TRUE(GameIsPlaying(home.root())) << "the game page does not show after OK";
+}
+
+}  // namespace
