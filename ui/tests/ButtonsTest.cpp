@@ -73,6 +73,20 @@ void PointerTo(int x, int y) {
   EXPECT_TRUE(testing_support::RunXdotool(
       {"mousemove", std::to_string(Parent::kLeft + x), std::to_string(Parent::kTop + y)}));
 }
+// Moves the pointer onto a point of the parent until `reached` holds: the
+// pointer goes back and forth by one pixel, so a first motion that came
+// before the window was ready to see it is not the only one.
+bool PointerOnto(int x, int y, const std::function<bool()>& reached) {
+  int step = 0;
+  return PumpUntil(
+      [&] {
+        if (reached()) return true;
+        PointerTo(x + (step++ % 2), y);
+        PumpUntil(reached, 300);
+        return reached();
+      },
+      10000);
+}
 void PointerDown() {
   EXPECT_TRUE(testing_support::RunXdotool({"mousedown", "1"}));
 }
@@ -143,7 +157,8 @@ TEST_F(TouchButtonTest, EachStateDrawsItsFaceBuiltOverTheParentsBackground) {
     cairo_surface_t* expected;
   };
   const Step steps[] = {
-      {"enter", [] { PointerTo(40, 45); }, CTouchButton::Face::Hover, expectHover.get()},
+      {"enter", [&] { PointerOnto(40, 45, [&] { return button.IsHover(); }); }, CTouchButton::Face::Hover,
+       expectHover.get()},
       {"press", [] { PointerDown(); }, CTouchButton::Face::Pressed, expectPressed.get()},
       {"drag out", [] { PointerTo(220, 45); }, CTouchButton::Face::Normal, expectNormal.get()},
       {"drag back", [] { PointerTo(42, 46); }, CTouchButton::Face::Pressed, expectPressed.get()},
@@ -184,8 +199,7 @@ TEST_F(TouchButtonTest, TooltipAppearsAfterItsDelayOnlyWithText) {
   button.SetToolTipText("选择新的服务器", true);
   ASSERT_NE(button.GetToolTip(), nullptr);
   EXPECT_EQ(button.GetToolTip()->GetInitialDelay(), 2000u);
-  PointerTo(40, 45);
-  ASSERT_TRUE(PumpUntil([&] { return button.IsHover(); }, 5000));
+  ASSERT_TRUE(PointerOnto(40, 45, [&] { return button.IsHover(); }));
   PumpFor(1500);
   EXPECT_FALSE(button.GetToolTip()->IsShowing());
   EXPECT_TRUE(PumpUntil([&] { return button.GetToolTip()->IsShowing(); }, 5000));
@@ -226,8 +240,7 @@ class LhsButtonTest : public ::testing::Test {
 
 TEST_F(LhsButtonTest, OnlyAPressAndReleaseWithoutLeavingIsAClick) {
   // Pressed, moved off and back on, released: leaving ended the press.
-  PointerTo(15, 8);
-  ASSERT_TRUE(PumpUntil([&] { return button.IsHover(); }, 5000));
+  ASSERT_TRUE(PointerOnto(15, 8, [&] { return button.IsHover(); }));
   PointerDown();
   ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
   PointerTo(15, 80);
@@ -242,8 +255,7 @@ TEST_F(LhsButtonTest, OnlyAPressAndReleaseWithoutLeavingIsAClick) {
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(parent->lhsClicks, 0);
   // Pressed and released on it: one click.
-  PointerTo(18, 9);
-  ASSERT_TRUE(PumpUntil([&] { return button.IsHover(); }, 5000));
+  ASSERT_TRUE(PointerOnto(18, 9, [&] { return button.IsHover(); }));
   PointerDown();
   ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
   PointerUp();
@@ -266,8 +278,7 @@ TEST_F(LhsButtonTest, ImagesPerStateAndHighlight) {
   button.SetHighlight(2);
   EXPECT_EQ(Painted(), 0xFFFF0000u);  // any other value: no effect
   button.SetHighlight(0);
-  PointerTo(13, 6);
-  ASSERT_TRUE(PumpUntil([&] { return button.IsHover(); }, 5000));
+  ASSERT_TRUE(PointerOnto(13, 6, [&] { return button.IsHover(); }));
   EXPECT_EQ(Painted(), 0xFF00FF00u);  // hover
   PointerDown();
   ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
@@ -278,8 +289,7 @@ TEST_F(LhsButtonTest, ImagesPerStateAndHighlight) {
 
 TEST_F(LhsButtonTest, MissingImageGivesRedFillsAndAnEmptyLabelDrawsOnlyTheImage) {
   EXPECT_EQ(Painted(), 0xFF640000u);  // red 100
-  PointerTo(13, 6);
-  ASSERT_TRUE(PumpUntil([&] { return button.IsHover(); }, 5000));
+  ASSERT_TRUE(PointerOnto(13, 6, [&] { return button.IsHover(); }));
   EXPECT_EQ(Painted(), 0xFFB40000u);  // red 180
   PointerDown();
   ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
