@@ -19,6 +19,7 @@
 #include "platform/WindowMessages.h"
 #include "tests/support/DebugLines.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
@@ -271,6 +272,25 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   EXPECT_EQ(dlg->NoticeButton().GetRect(), Rect::FromSize(1280 - 702, 3, 180, 24));
   ASSERT_TRUE(dlg->NoticeButtonScreenRect());
   EXPECT_EQ(dlg->NoticeButtonScreenRect()->left, 578);
+  // The image's see-through corners show the title strip on the screen.
+  platform::CairoSurfacePtr strip(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, kTitleHeight));
+  {
+    platform::CairoPtr cr(cairo_create(strip.get()));
+    dlg->PaintClient(cr.get());
+  }
+  const Rect notice = dlg->NoticeButton().GetRect();
+  const Rect onScreen = *dlg->NoticeButtonScreenRect();
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, std::pair{notice.Width() - 1, 0}, std::pair{0, notice.Height() - 1},
+        std::pair{notice.Width() - 1, notice.Height() - 1}}) {
+    const std::uint32_t expected =
+        testing_support::Pixel(strip.get(), notice.left + x, notice.top + y) & 0xFFFFFF;
+    EXPECT_TRUE(PumpUntil(
+        [&] { return testing_support::ScreenPixel(onScreen.left + x, onScreen.top + y) == expected; }, 5000))
+        << x << "," << y << ": " << std::hex
+        << testing_support::ScreenPixel(onScreen.left + x, onScreen.top + y).value_or(0)
+        << " on the screen, the strip has " << expected;
+  }
 
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);
   ASSERT_TRUE(
@@ -281,7 +301,6 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   // A click while it flashes: the chat window shows and the flashing ends.
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);
   ASSERT_TRUE(PumpUntil([&] { return dlg->NoticeButton().GetHighlight() == 1; }));
-  const Rect notice = dlg->NoticeButton().GetRect();
   ClickAt(notice.left + 90, notice.top + 12);
   EXPECT_TRUE(PumpUntil([&] { return chat->shows == 1; }, 5000));
   EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);

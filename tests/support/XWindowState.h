@@ -9,6 +9,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,17 @@ inline std::vector<::Window> XStackingOrder() {
   }
   if (data) XFree(data);
   return order;
+}
+
+// The colour (0xRRGGBB) the screen shows at a root point, read from the X
+// server; nothing when it cannot be read.
+inline std::optional<std::uint32_t> ScreenPixel(int x, int y) {
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  if (!pixel) return std::nullopt;
+  const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  const std::uint32_t rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  g_object_unref(pixel);
+  return rgb;
 }
 
 // True when the window manager stacks `upper` above `lower` (both shown).

@@ -298,12 +298,10 @@ TEST_F(LhsButtonTest, MissingImageGivesRedFillsAndAnEmptyLabelDrawsOnlyTheImage)
   ASSERT_TRUE(PumpUntil([&] { return !button.IsHover(); }, 5000));
   PointerUp();
 
+  // The image over what the parent paints there: its see-through corners
+  // show the parent.
   auto image = LoadPngImage(333);
-  auto expected = NewSurface(180, 24);
-  {
-    platform::CairoPtr cr(cairo_create(expected.get()));
-    DrawImage(cr.get(), image.get(), 0, 0);
-  }
+  auto expected = Composite(parent->colour, image->Surface(), 180, 24);
   button.SetImages(LoadPngImage(333), LoadPngImage(319), LoadPngImage(319));
   auto plain = NewSurface(180, 24);
   {
