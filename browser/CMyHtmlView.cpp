@@ -114,6 +114,38 @@ void CMyHtmlView::Refresh() {
   if (view) webkit_web_view_reload(view.get());
 }
 
+void CMyHtmlView::SnapshotPng(std::function<void(std::string png)> done) {
+  if (!view) {
+    done({});
+    return;
+  }
+  // The view is held by WebKit's task until the picture is there; only the
+  // callback travels with it.
+  auto pending = std::make_unique<std::function<void(std::string)>>(std::move(done));
+  webkit_web_view_get_snapshot(
+      view.get(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(std::string)>> callback(
+            static_cast<std::function<void(std::string)>*>(data));
+        cairo_surface_t* surface =
+            webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        std::string png;
+        if (surface) {
+          const cairo_status_t status = cairo_surface_write_to_png_stream(
+              surface,
+              +[](void* out, const unsigned char* bytes, unsigned int length) {
+                static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(bytes), length);
+                return CAIRO_STATUS_SUCCESS;
+              },
+              &png);
+          if (status != CAIRO_STATUS_SUCCESS) png.clear();
+          cairo_surface_destroy(surface);
+        }
+        (*callback)(std::move(png));
+      },
+      pending.release());  // taken back by the callback
+}
+
 void CMyHtmlView::MoveWindow(const Rect& rect) {
   if (!view) return;
   GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view.get()));

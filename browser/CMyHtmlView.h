@@ -39,6 +39,11 @@ class CMyHtmlView {
   void SetFocus();
   // Asked when the page's web process has ended abnormally too often to load
   // it again by itself; true loads it again. Without one the page stays blank.
+  // Takes a picture of the visible part of the page, at the view's size, and
+  // hands it to `done` as PNG bytes ("" when there is no view or the picture
+  // failed). `done` runs later on the UI thread, also when this object has
+  // gone by then.
+  void SnapshotPng(std::function<void(std::string png)> done);
   void SetCrashPrompt(std::function<bool()> prompt) { crashPrompt = std::move(prompt); }
 
   // The browser object and its widget; null before Create and after the

@@ -4,8 +4,14 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/UniqueFd.h"
@@ -66,25 +72,81 @@ bool GetFileMd5(const std::string& path, std::string& out) {
 }
 
 struct Md5Stream::Impl {
+  static constexpr size_t kBlockBytes = 1 << 20;
+  static constexpr size_t kMaxWaiting = 4;
+
   MdCtx ctx = NewMd5();
-  bool failed = false;
+  std::string block;  // filling; handed over when full
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::string> waiting;
+  bool ending = false;
+  bool failed = false;  // read by the worker only until it ends
+  std::thread worker;
+
+  Impl() {
+    failed = !ctx;
+    block.reserve(kBlockBytes);
+    worker = std::thread([this] { Digest(); });
+  }
+
+  ~Impl() { Stop(); }
+
+  void Digest() {
+    for (;;) {
+      std::string next;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return ending || !waiting.empty(); });
+        if (waiting.empty()) return;
+        next = std::move(waiting.front());
+        waiting.pop_front();
+      }
+      changed.notify_all();
+      if (!failed && EVP_DigestUpdate(ctx.get(), next.data(), next.size()) != 1) failed = true;
+    }
+  }
+
+  void Hand(std::string full) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return waiting.size() < kMaxWaiting; });
+    waiting.push_back(std::move(full));
+    changed.notify_all();
+  }
+
+  void Stop() {
+    if (!worker.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      ending = true;
+    }
+    changed.notify_all();
+    worker.join();
+  }
 };
 
-Md5Stream::Md5Stream() : impl_(std::make_unique<Impl>()) {
-  impl_->failed = !impl_->ctx;
-}
+Md5Stream::Md5Stream() : impl_(std::make_unique<Impl>()) {}
 
 Md5Stream::~Md5Stream() = default;
 
 void Md5Stream::Update(std::string_view bytes) {
-  if (!impl_->failed && EVP_DigestUpdate(impl_->ctx.get(), bytes.data(), bytes.size()) != 1)
-    impl_->failed = true;
+  while (!bytes.empty()) {
+    const size_t take = std::min(bytes.size(), Impl::kBlockBytes - impl_->block.size());
+    impl_->block.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (impl_->block.size() == Impl::kBlockBytes) {
+      impl_->Hand(std::exchange(impl_->block, {}));
+      impl_->block.reserve(Impl::kBlockBytes);
+    }
+  }
 }
 
 std::string Md5Stream::Finish() {
+  if (!impl_->worker.joinable()) return {};  // finished before
+  if (!impl_->block.empty()) impl_->Hand(std::exchange(impl_->block, {}));
+  impl_->Stop();
   std::string out;
   if (impl_->failed || !app::Finish(impl_->ctx.get(), out)) return {};
-  impl_->failed = true;  // a context is finished once
   return out;
 }
 

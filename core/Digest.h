@@ -6,7 +6,9 @@
 
 namespace app {
 
-// An MD5 fed piece by piece, for data that passes by once (a download).
+// An MD5 fed piece by piece, for data that passes by once (a download). The
+// digest is taken on a thread of its own, one mebibyte block behind, so the
+// feeder is never slowed by it; at most four blocks wait at any time.
 class Md5Stream {
  public:
   Md5Stream();

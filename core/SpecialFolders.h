@@ -9,6 +9,11 @@ namespace platform {
 // The folder may not exist; it is never created here.
 std::string DesktopFolder();
 
+// The pictures folder: $XDG_PICTURES_DIR when set, else the pictures folder
+// of user-dirs.dirs, else $HOME/Pictures. No trailing "/". The folder may not
+// exist.
+std::string PicturesFolder();
+
 // The freedesktop applications folder: $XDG_DATA_HOME/applications (default
 // ~/.local/share/applications), the counterpart of the start menu's programs
 // folder. No trailing "/".

@@ -1,5 +1,7 @@
 #include "gamewnd/CRidiziDlg.h"
 
+#include <algorithm>
+
 #include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
 #include "core/StringTable.h"
@@ -7,6 +9,7 @@
 #include "gamewnd/ServiceAddress.h"
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
+#include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
 #include "ui/ReloadPrompt.h"
 
@@ -24,6 +27,8 @@ constexpr unsigned kGamePageFallbackMs = 2000;
 constexpr int kNoticeFromRight = 702;
 constexpr int kNoticeWidth = 180;
 constexpr int kNoticeHeight = 24;
+constexpr int kNoticeTextLeft = 200;
+constexpr ui::Argb kNoticeTextColour{255, 255, 245, 190};
 
 }  // namespace
 
@@ -287,6 +292,13 @@ void CRidiziDlg::OnPaint(cairo_t* cr) {
   tile(stripMiddle_.get(), leftWidth, width - leftWidth - rightWidth,
        stripMiddle_ ? stripMiddle_->GetHeight() : 0);
   tile(stripRight_.get(), width - rightWidth, rightWidth, stripRight_ ? stripRight_->GetHeight() : 0);
+  if (!stripNotice_.empty()) {
+    // Right of the product name, left of where the notice button goes.
+    const double left = kNoticeTextLeft;
+    ui::DrawString(cr, stripNotice_, ui::SongTi9(),
+                   ui::RectF{left, 0, std::max(0.0, width - kNoticeFromRight - 8 - left), kTitleHeight},
+                   ui::TextFormat{ui::TextAlign::Near, true, true, true}, kNoticeTextColour);
+  }
   cairo_restore(cr);
 }
 
@@ -420,6 +432,9 @@ void CRidiziDlg::OnTimer(unsigned id) {
       }
       SetTimer(kTimerFlashOff, 200);
       if (--flashCountdown_ <= 0) KillTimer(kTimerFlashOn);
+      break;
+    case kTimerStripNotice:
+      ClearStripNotice();
       break;
     case kTimerFlashOff:
       KillTimer(kTimerFlashOff);

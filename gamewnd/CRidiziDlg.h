@@ -42,10 +42,12 @@ inline constexpr unsigned kTimerFitAfterRestore = 102;
 inline constexpr unsigned kTimerFlashOn = 103;
 inline constexpr unsigned kTimerFlashOff = 104;
 inline constexpr unsigned kTimerGamePage = 105;
+inline constexpr unsigned kTimerStripNotice = 106;
 // Hotkeys.
 inline constexpr int kHotKeyRefresh = 1;
 inline constexpr int kHotKeyBoss = 2;
 inline constexpr int kHotKeyFullScreen = 3;
+inline constexpr int kHotKeyScreenshot = 4;
 
 inline constexpr int kRestoredWidth = 1000;
 inline constexpr int kRestoredHeight = 700;
@@ -72,6 +74,9 @@ class CRidiziDlg : public platform::Dialog {
   const std::string& HandOverKey() const { return handOverKey_; }
   const std::string& VipAgentName() const { return vipAgentName_; }
   int FlashCountdown() const { return flashCountdown_; }
+  // The short notice shown in the title strip (a saved screenshot); empty
+  // when none shows.
+  const std::string& StripNotice() const { return stripNotice_; }
   unsigned long PeerWindow() const { return peerWindow_; }
   bool IsTrayIconAdded() const { return trayIconAdded_; }
   // The chrome button with this id; null for any other id.
@@ -144,6 +149,11 @@ class CRidiziDlg : public platform::Dialog {
   void RegisterHotKeys();
   void OnHotKey(int id);
 
+  // Screenshot and the title strip's notice.
+  void TakeScreenshot();
+  void ShowStripNotice(const std::string& text);
+  void ClearStripNotice();
+
   // VIP chat.
   void OnServiceAddressReady();
   void OnVipAgentJoined();
@@ -171,6 +181,7 @@ class CRidiziDlg : public platform::Dialog {
   std::string handOverKey_;
   std::unique_ptr<ui::Image> stripLeft_, stripMiddle_, stripRight_;
   int minimizedByButton_ = 0;
+  std::string stripNotice_;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
   std::unique_ptr<platform::LauncherMessages> externalMessages_;
   bool restoreSizePending_ = false;

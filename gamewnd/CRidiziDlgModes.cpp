@@ -203,6 +203,12 @@ void CRidiziDlg::RegisterHotKeys() {
     hotKeys_->Unregister(k.id);
     hotKeys_->Register(k.id, modifiers, vk);
   }
+  // The screenshot key: a missing text or one that names no key registers
+  // nothing (unlike the two above, which fall back to the 0 key).
+  const std::string shot = app::ReadSetting("Setting", "screenshots", "");
+  std::uint32_t shotModifiers = 0, shotKey = 0;
+  if (!shot.empty()) hotkey::ParseHotKey(table, shot, shotModifiers, shotKey);
+  if (shotKey != 0) hotKeys_->Register(kHotKeyScreenshot, shotModifiers, shotKey);
   constexpr std::uint32_t kVkF5 = 0x74;
   hotKeys_->Register(kHotKeyRefresh, 0, kVkF5);
 }
@@ -214,6 +220,9 @@ void CRidiziDlg::OnHotKey(int id) {
       break;
     case kHotKeyBoss:
       OnBossHotKey();
+      break;
+    case kHotKeyScreenshot:
+      TakeScreenshot();
       break;
     case kHotKeyFullScreen:
       if (!platform::ApplicationHasInputFocus()) break;

@@ -8,7 +8,6 @@
 #include "core/FileOps.h"
 #include "core/StringTable.h"
 #include "login/CreateShortcut.h"
-#include "login/LauncherIcon.h"
 
 namespace login {
 namespace {
@@ -33,21 +32,21 @@ std::string AutostartEntryPath() {
   return std::string(g_get_user_config_dir()) + "/autostart/mirelune-launcher.desktop";
 }
 
-std::string AutostartEntryText(const std::string& installed, const std::string& iconPath) {
+std::string AutostartEntryText(const std::string& installed, const std::string& icon) {
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Name=" + EscapeValue(app::LoadString(app::IDS_PRODUCT_NAME)) + "\n";
   text += "Exec=" + ExecLine(installed, "") + "\n";
-  if (!iconPath.empty()) text += "Icon=" + EscapeValue(iconPath) + "\n";
+  if (!icon.empty()) text += "Icon=" + EscapeValue(icon) + "\n";
   text += "Terminal=false\n";
   text += "X-GNOME-Autostart-enabled=true\n";
   return text;
 }
 
-bool SyncAutostartEntry(bool wanted, const std::string& installed) {
+bool SyncAutostartEntry(bool wanted, const std::string& installed, const std::string& icon) {
   if (!wanted) return RemoveAutostartEntry();
   const std::string path = AutostartEntryPath();
-  const std::string text = AutostartEntryText(installed, LauncherIconPath(FolderOf(installed) + "/res"));
+  const std::string text = AutostartEntryText(installed, icon);
   std::string existing;
   if (ReadWholeFile(path, existing) && existing == text) return true;
   g_mkdir_with_parents(FolderOf(path).c_str(), 0700);

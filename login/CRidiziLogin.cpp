@@ -9,6 +9,7 @@
 #include "core/StringTable.h"
 #include "core/UpdateTrial.h"
 #include "login/FirstRunSetup.h"
+#include "platform/SecretStore.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
@@ -118,6 +119,15 @@ bool CRidiziLogin::OnInitDialog() {
 
   browserSite = std::make_unique<WebFormLogin>(this, versionCheck_);
   browserSite->confirmReloadAfterCrashes = [this] { return ui::AskReloadAfterCrash(this, "登录页面"); };
+  // The remembered login: the keyring is keyed by the platform's address, and
+  // only the platform's own pages are filled or remembered.
+  loginMemory_ = std::make_unique<LoginMemory>(platform::MakeSecretStore(),
+                                               OriginOf(app::LoadString(app::IDS_LOGIN_URL)));
+  browserSite->onFormSubmitted = [this](const std::string& page, const std::string& account,
+                                        const std::string& password) {
+    loginMemory_->OnFormSubmitted(page, account, password);
+  };
+  browserSite->onPageLoaded = [this](const std::string& page) { FillRememberedLogin(page); };
   browserSite->ActivateBrowser();
   if (GtkWidget* view = browserSite->FindDocumentWindow()) {
     // Presses in the top band move the window even where the page is.
@@ -143,6 +153,13 @@ bool CRidiziLogin::OnInitDialog() {
   }
 
   RunFirstRunSetup();
+  // After the setup: a first run has its settings file only now. A page that
+  // completed before the keyring answered is filled when the answer comes.
+  loginMemory_->Start([this] {
+    WebKitWebView* view = browserSite ? browserSite->GetWebBrowser() : nullptr;
+    if (view && !webkit_web_view_is_loading(view) && webkit_web_view_get_uri(view))
+      FillRememberedLogin(webkit_web_view_get_uri(view));
+  });
 
   versionText = app::GetFileVersionText(platform::GetModuleFileName());
   browserSite->placementRect = {0, kPageTop, client.Width(), client.Height() - kPageBottomMargin};
@@ -223,6 +240,18 @@ void CRidiziLogin::OnHandOverCheck() {
   if (!IsHandOverAddress(address)) return;
   gameCodeAddress = address;
   OnOK();
+}
+
+void CRidiziLogin::FillRememberedLogin(const std::string& page) {
+  if (!loginMemory_ || !browserSite) return;
+  const auto fill = loginMemory_->FillFor(page);
+  if (!fill) return;
+  browserSite->FillLoginForm(fill->credential.account, fill->credential.password, fill->submit,
+                             [window = Ref(), submit = fill->submit](bool filled) {
+                               auto* self = static_cast<CRidiziLogin*>(window.Get());
+                               if (self && self->loginMemory_ && filled && submit)
+                                 self->loginMemory_->AutoLoginDone();
+                             });
 }
 
 void CRidiziLogin::OnCloseRequest() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "login/LoginMemory.h"
 #include "login/UpdateProgressBar.h"
 #include "login/WebFormLogin.h"
 #include "platform/Dialog.h"
@@ -60,6 +61,9 @@ class CRidiziLogin : public platform::Dialog {
   // the page or a button sees it: inside the top band, outside both buttons.
   bool PressStartsDrag(int rootX, int rootY) const;
   void OnHandOverCheck();
+  // Fills the login form on `page` from the keyring (and sends it once with
+  // autologin).
+  void FillRememberedLogin(const std::string& page);
   void OnCloseRequest();
   void PutButtonsOnTop();
   void StartUpdate();
@@ -68,6 +72,7 @@ class CRidiziLogin : public platform::Dialog {
   static void OnPageMapped(GtkWidget* view, gpointer self);
 
   std::unique_ptr<ui::Image> background;
+  std::unique_ptr<LoginMemory> loginMemory_;
   std::string gameCodeAddress;
   std::unique_ptr<WebFormLogin> browserSite;
   ui::CTouchButton minimizeButton;

@@ -68,7 +68,7 @@ void RunFirstRunSetup() {
     // entries. The player's desktop and autostart entries start the packaged
     // program.
     WriteDesktopEntry(layout, running, kLauncherIconName);
-    SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), running);
+    SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), running, kLauncherIconName);
     return;
   }
   const std::string installed = layout.dataFolder + "/" + platform::FileNameOf(running);
@@ -77,7 +77,8 @@ void RunFirstRunSetup() {
   WriteEntries(layout, installed);
   // The setting may have changed since the last start, by hand or by a
   // copy installed elsewhere.
-  SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), installed);
+  SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), installed,
+                     LauncherIconPath(layout.resFolder));
 
   if (InstalledCopyIsOutdated(app::GetFileVersionText(installed), app::GetFileVersionText(running))) {
     platform::CopyFileReplace(running, installed);

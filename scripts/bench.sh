@@ -13,7 +13,9 @@ if ! command -v chromium >/dev/null; then
   [ "$(id -u)" -eq 0 ] || SUDO=sudo
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends chromium
 fi
-./scripts/build.sh "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DMRLN_BUILD_TESTS=OFF
+# Warnings stay warnings here: GCC 12 at -O3 reports overlapping copies inside
+# std::string's operator+ that cannot happen (a known false -Wrestrict).
+./scripts/build.sh "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DMRLN_BUILD_TESTS=OFF -DMRLN_WERROR=OFF
 tools/guibench/guibench.sh --build "$root/build-release" -- \
   python3 "$root/bench/run.py" --build "$root/build-release" --out "$root/build-release/bench.json" \
   --work "$root/build-release" "$@"

@@ -71,8 +71,9 @@ Response DownloadHost::Serve(const Request& request, const FaultSet&) {
       return signature ? Binary(std::move(*signature)) : Response::NotFound();
     }
     const auto key = settings_.updateKey.empty() ? std::nullopt : ReadWhole(settings_.updateKey);
+    if (!key) return Response::NotFound();
     const auto file = ReadWhole(settings_.updateFile);
-    if (!key || !file) return Response::NotFound();
+    if (!file) return Response::NotFound();
     auto signature = app::Ed25519Sign(*key, *file);
     return signature ? Binary(std::move(*signature)) : Response::NotFound();
   }

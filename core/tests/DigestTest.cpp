@@ -33,6 +33,25 @@ TEST(Digest, TextDigest) {
   EXPECT_EQ(out, "keep:900150983cd24fb0d6963f7d28e17f72");
 }
 
+// Pieces of every size, across the stream's block edges, digest as the whole.
+TEST(Digest, StreamedPiecesDigestAsTheWhole) {
+  std::string whole(5 * 1024 * 1024 + 333, '\0');
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = static_cast<char>(i * 131 % 251);
+  std::string expected;
+  ASSERT_TRUE(GetTextMd5(whole, expected));
+  for (const size_t piece : {size_t{1}, size_t{16384}, size_t{1024 * 1024}, size_t{3 * 1024 * 1024 + 7}}) {
+    Md5Stream stream;
+    const std::string_view bytes(whole);
+    for (size_t at = 0; at < bytes.size(); at += piece) stream.Update(bytes.substr(at, piece));
+    EXPECT_EQ(stream.Finish(), expected) << piece;
+    EXPECT_EQ(stream.Finish(), "") << "a digest is finished once";
+  }
+  Md5Stream nothing;
+  EXPECT_EQ(nothing.Finish(), "d41d8cd98f00b204e9800998ecf8427e");
+  Md5Stream dropped;  // ends without Finish
+  dropped.Update("abc");
+}
+
 TEST(Digest, FilesAgreeWithMd5sum) {
   const fs::path dir = AppHome().root() / "md5";
   WriteFile(dir / "empty", "");

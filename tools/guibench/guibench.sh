@@ -13,7 +13,8 @@
 #   DISPLAY, HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_CONFIG_HOME,
 #   XDG_RUNTIME_DIR, XDG_DESKTOP_DIR, WEBKIT_DISABLE_COMPOSITING_MODE=1,
 #   VEX_PLATFORM_URL=http://127.0.0.1:<port>, VEX_SIM_PORT,
-#   VEX_SIM_CONTROL=<url>/__control, VEX_SIM_REQUEST_LOG=<jsonl file>.
+#   VEX_SIM_CONTROL=<url>/__control, VEX_SIM_REQUEST_LOG=<jsonl file>;
+# DBUS_SESSION_BUS_ADDRESS is unset (no desktop session bus).
 # With --screenshot, `import -window root FILE` runs SECONDS (default 5)
 # after the command started, or when it ends if that comes first.
 # --compositor also runs xcompmgr, so window opacity shows on screenshots.
@@ -101,6 +102,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # GLib reads the desktop folder from user-dirs.dirs, not from the environment.
 echo 'XDG_DESKTOP_DIR="$HOME/Desktop"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 unset WAYLAND_DISPLAY
+# Not the desktop's session bus: its keyring and panels stay out of the tests;
+# a test that needs a bus starts its own.
+unset DBUS_SESSION_BUS_ADDRESS
 export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
 export WEBKIT_DISABLE_COMPOSITING_MODE=1

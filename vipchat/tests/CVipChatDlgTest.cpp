@@ -245,10 +245,12 @@ TEST_F(VipChatTest, APageInALoopGetsTwentyCallsASecond) {
 // What the launcher itself does with the calls, whatever the page's script
 // let through.
 TEST(ClientCallTest, DropsCallsBeyondTwentyASecondAndKeepsPrintableNames) {
-  vipchat::ClientCall bridge{platform::WindowRef()};
+  MainWindowProbe main;
+  vipchat::ClientCall bridge{main.Ref()};
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 25; ++i) bridge.Invoke({"getGsName", "n" + std::to_string(i)}, t0);
   EXPECT_EQ(bridge.AgentName(), "n19");
+  EXPECT_EQ(main.names.size(), 20u);
   const auto later = t0 + std::chrono::seconds(2);
   bridge.Invoke({"getGsName", "\u202e小月\n" + std::string(5000, 'x')}, later);
   EXPECT_EQ(bridge.AgentName(), "小月" + std::string(30, 'x'));

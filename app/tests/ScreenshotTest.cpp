@@ -1,0 +1,78 @@
+// The screenshot hotkey of the launcher program, pressed through the X
+// server: each press writes a PNG of the game view into the player's pictures
+// folder (the one user-dirs.dirs names) under "Mirelune/".
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/LauncherProcess.h"
+#include "tests/support/SimClient.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/XInput.h"
+
+namespace fs = std::filesystem;
+using testing_support::WaitFor;
+
+namespace {
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path());
+  return out;
+}
+
+// Width and height from a PNG's header; 0 x 0 for anything else.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto be32 = [&](size_t at) {
+    std::uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST(Screenshot, EachPressOfTheHotkeySavesTheGameViewAsANewPng) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  testing_support::TempHome home;
+  // A desktop names its pictures folder in user-dirs.dirs.
+  testing_support::WriteFile(home.root() / "config" / "user-dirs.dirs",
+                             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  const fs::path folder = home.root() / "Bilder" / "Mirelune";
+  testing_support::SimProcess sim({"--auto-login", "2"});
+  ASSERT_TRUE(sim.SetFault("client", "status:500"));  // no chat window needed
+  ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
+
+  const pid_t launcher = testing_support::StartLauncher(home.root() / "launcher-output.txt");
+  testing_support::LauncherEnder ender{launcher};
+  testing_support::XWindowGeometry main;
+  ASSERT_TRUE(WaitFor([&] {
+    if (sim.RequestsTo("/game/play_gamecode").empty()) return false;
+    for (const auto& w : testing_support::VisibleWindows(launcher))
+      if (w.width == 1280) main = w;
+    return main.width == 1280;
+  })) << "no main window with the game";
+
+  // The default settings name Ctrl+Shift+A; the second press in the same
+  // second gets a name of its own.
+  for (size_t press = 1; press <= 2; ++press) {
+    ASSERT_TRUE(testing_support::RunXdotool({"key", "ctrl+shift+a"}));
+    ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() == press; }, 30000))
+        << FilesIn(folder).size() << " files after press " << press;
+  }
+  for (const fs::path& file : FilesIn(folder)) {
+    EXPECT_EQ(file.filename().string().rfind("Mirelune-", 0), 0u) << file;
+    // The game view: the window below its 30-pixel title strip.
+    EXPECT_EQ(
+        PngSize(testing_support::ReadFile(file)),
+        std::make_pair(static_cast<std::uint32_t>(main.width), static_cast<std::uint32_t>(main.height - 30)))
+        << file;
+  }
+}
+
+}  // namespace
