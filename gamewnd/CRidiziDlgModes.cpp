@@ -1,7 +1,6 @@
 // The main window's ways out of sight and back: tray icon and menu, the
 // prompts, boss key, full screen, refresh, cache cleaning and the hotkeys.
 #include "core/LauncherProtocol.h"
-#include "core/Log.h"
 #include "core/Process.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
@@ -25,6 +24,10 @@ using namespace protocol;
 // The tray takes the launcher's icon at this size.
 constexpr int kIconSize = 48;
 
+// Menu 154, the tray icon's menu.
+const std::vector<platform::PopupMenuItem> kTrayMenu{
+    {ID_TRAY_TOGGLE, "隐藏/显示(F10)"}, {ID_TRAY_CLEARCACHE, "清理缓存"}, {ID_TRAY_QUIT, "退出"}};
+
 }  // namespace
 
 // --- Tray icon ---------------------------------------------------------------
@@ -32,7 +35,7 @@ constexpr int kIconSize = 48;
 void CRidiziDlg::AddTrayIcon() {
   auto icon = ui::LoadIconPixbuf(273, kIconSize);
   if (icon) SetIcon(icon.get());
-  trayIcon_.Add(this, WM_TRAY_NOTIFY, icon.get(), app::LoadString(app::IDS_PRODUCT_NAME), TrayMenu());
+  trayIcon_.Add(this, WM_TRAY_NOTIFY, icon.get(), app::LoadString(app::IDS_PRODUCT_NAME), kTrayMenu);
   trayIconAdded_ = true;
 }
 
@@ -45,7 +48,7 @@ void CRidiziDlg::OnTrayNotify(LPARAM mouseMessage) {
     int x = 0, y = 0;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
-    trayIcon_.TrackPopupMenu(TrayMenu(), x - 130, y);
+    trayIcon_.TrackPopupMenu(kTrayMenu, x - 130, y);
   }
 }
 
@@ -183,20 +186,11 @@ void CRidiziDlg::RegisterHotKeys() {
     const char* key;
   } keys[] = {{kHotKeyBoss, "screentoggle"}, {kHotKeyFullScreen, "fullscreen"}};
   for (const auto& k : keys) {
-    // A missing key registers nothing: taken as "0", it would grab the bare
-    // 0 key from every program on the desktop.
-    const std::string text = app::ReadSetting("Setting", k.key, "");
-    if (text.empty()) {
-      app::WriteLog(std::string("Hotkey not registered:") + k.key + " is missing");
-      continue;
-    }
+    const std::string text = app::ReadSetting("Setting", k.key, "0");
+    if (text.empty()) continue;
+    hotKeys_->Unregister(k.id);
     std::uint32_t modifiers = 0, vk = 0;
     hotkey::ParseHotKey(table, text, modifiers, vk);
-    if (vk == 0) {
-      app::WriteLog(std::string("Hotkey not registered:") + k.key + "=" + text + " names no key");
-      continue;
-    }
-    hotKeys_->Unregister(k.id);
     hotKeys_->Register(k.id, modifiers, vk);
   }
   // The screenshot key: a missing text or one that names no key registers
@@ -212,7 +206,7 @@ void CRidiziDlg::RegisterHotKeys() {
 void CRidiziDlg::OnHotKey(int id) {
   switch (id) {
     case kHotKeyRefresh:
-      if (platform::ApplicationHasInputFocus()) Refresh();
+      if (platform::HasInputFocus(*this)) Refresh();
       break;
     case kHotKeyBoss:
       OnBossHotKey();
@@ -221,7 +215,7 @@ void CRidiziDlg::OnHotKey(int id) {
       TakeScreenshot();
       break;
     case kHotKeyFullScreen:
-      if (!platform::ApplicationHasInputFocus()) break;
+      if (!platform::HasInputFocus(*this)) break;
       if (fullScreen_) {
         FullScreenOff();
       } else {
