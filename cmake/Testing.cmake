@@ -1,12 +1,17 @@
 # mrln_add_test(NAME SOURCES... [GUI] [LIBS libs...])
 # A GUI test needs an X display; it is labelled "gui" so the test script can run
-# those inside the GUI bench (Xvfb, window manager, tray panel, simulator).
+# those inside the GUI bench (Xvfb, window manager, tray panel, simulator). A
+# GLib or GTK warning or critical fails a GUI test.
 function(mrln_add_test name)
   if(NOT MRLN_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  if(T_GUI)
+    # GLib and GTK warnings and criticals fail the test that was running.
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/FailOnGLibWarnings.cpp)
+  endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   # Where the tests find built programs and source fixtures, also when a test
   # binary is run by hand outside CTest.

@@ -1,6 +1,7 @@
 // The main window's ways out of sight and back: tray icon and menu, the
 // prompts, boss key, full screen, refresh, cache cleaning and the hotkeys.
 #include "core/LauncherProtocol.h"
+#include "core/Log.h"
 #include "core/Process.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
@@ -186,11 +187,20 @@ void CRidiziDlg::RegisterHotKeys() {
     const char* key;
   } keys[] = {{kHotKeyBoss, "screentoggle"}, {kHotKeyFullScreen, "fullscreen"}};
   for (const auto& k : keys) {
-    const std::string text = app::ReadSetting("Setting", k.key, "0");
-    if (text.empty()) continue;
-    hotKeys_->Unregister(k.id);
+    // A missing key registers nothing: taken as "0", it would grab the bare
+    // 0 key from every program on the desktop.
+    const std::string text = app::ReadSetting("Setting", k.key, "");
+    if (text.empty()) {
+      app::WriteLog(std::string("Hotkey not registered:") + k.key + " is missing");
+      continue;
+    }
     std::uint32_t modifiers = 0, vk = 0;
     hotkey::ParseHotKey(table, text, modifiers, vk);
+    if (vk == 0) {
+      app::WriteLog(std::string("Hotkey not registered:") + k.key + "=" + text + " names no key");
+      continue;
+    }
+    hotKeys_->Unregister(k.id);
     hotKeys_->Register(k.id, modifiers, vk);
   }
   // The screenshot key: a missing text or one that names no key registers
@@ -206,7 +216,7 @@ void CRidiziDlg::RegisterHotKeys() {
 void CRidiziDlg::OnHotKey(int id) {
   switch (id) {
     case kHotKeyRefresh:
-      if (platform::HasInputFocus(*this)) Refresh();
+      if (platform::ApplicationHasInputFocus()) Refresh();
       break;
     case kHotKeyBoss:
       OnBossHotKey();
@@ -215,7 +225,7 @@ void CRidiziDlg::OnHotKey(int id) {
       TakeScreenshot();
       break;
     case kHotKeyFullScreen:
-      if (!platform::HasInputFocus(*this)) break;
+      if (!platform::ApplicationHasInputFocus()) break;
       if (fullScreen_) {
         FullScreenOff();
       } else {

@@ -260,6 +260,10 @@ void CRidiziLogin::OnCloseRequest() {
   if (box.DoModal() != platform::IDOK) return;
   // A download under way stops, and what arrived of it goes.
   if (updateJob_) updateJob_->Cancel();
+  QuitLauncher();
+}
+
+void CRidiziLogin::QuitLauncher() {
   // Nobody waits for this window any more: the player chose to quit.
   platform::ExitProcessNow(0);
 }

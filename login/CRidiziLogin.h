@@ -53,6 +53,8 @@ class CRidiziLogin : public platform::Dialog {
   void OnPaint(cairo_t* cr) override;
   int OnNcHitTest(int x, int y) override;
   bool PreTranslateKey(const GdkEventKey& event) override;
+  // The player confirmed the close prompt: ends the process with exit code 0.
+  virtual void QuitLauncher();
 
  private:
   // Whether a left press at this screen point starts a window move before

@@ -19,13 +19,23 @@ int Dialog::DoModal() {
   if (!HasWindow() && !CreateNativeWindow(template_)) return -1;
   GtkWindow* parent = GetOwner() && GetOwner()->HasWindow() ? GetOwner()->GetGtkWindow() : ActiveToplevel();
   if (parent) gtk_window_set_transient_for(GetGtkWindow(), parent);
-  gtk_window_set_modal(GetGtkWindow(), TRUE);
   result_ = IDCANCEL;
   endRequested_ = false;
   OnInitDialog();
   if (!endRequested_ && HasWindow()) {
     if (!WasPositioned()) {
       gtk_window_set_position(GetGtkWindow(), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    }
+    // Modal for its owner only: the owner takes no input while the dialog
+    // runs, every other window of the launcher stays usable. The window
+    // manager learns from the hint that the dialog belongs above its owner;
+    // there is no GTK grab, which would hand all input of the process to it.
+    Window* owner = Window::FromGtkWindow(parent);
+    const WindowRef ownerRef = owner ? owner->Ref() : WindowRef();
+    if (owner) owner->EnableWindow(false);
+    if (parent) {
+      gtk_widget_realize(GetWidget());
+      gdk_window_set_modal_hint(gtk_widget_get_window(GetWidget()), TRUE);
     }
     ShowWindow(true);
     Present();
@@ -34,6 +44,9 @@ int Dialog::DoModal() {
     g_main_loop_run(loop);
     g_main_loop_unref(loop);
     modalLoop_ = nullptr;
+    // The owner takes input again before the dialog goes, so the focus can
+    // return to it.
+    if (Window* stillThere = ownerRef.Get()) stillThere->EnableWindow(true);
   }
   // Like the class library, the window does not outlive the modal run; a
   // second DoModal builds it afresh.
@@ -69,6 +82,7 @@ bool Dialog::OnUnhandledKey(const GdkEventKey& event) {
   switch (event.keyval) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
       WindowProc(WM_COMMAND, MakeWParam(IDOK, BN_CLICKED), 0);
       return true;
     case GDK_KEY_Escape:

@@ -3,9 +3,9 @@
 // by OnInitDialog, run either modally (DoModal: a nested main loop until
 // EndDialog) or modeless (Create, then show and hide).
 //
-// Default behaviour as users expect of a dialog: Enter sends command IDOK and
-// Escape command IDCANCEL when the focused child (a web page, an entry) did not
-// take the key; the window manager's close button is IDCANCEL too;
+// Default behaviour as users expect of a dialog: Enter (also on the keypad)
+// sends command IDOK and Escape command IDCANCEL when the focused child (a web
+// page, an entry) did not take the key; the window manager's close button is IDCANCEL too;
 // IDOK and IDCANCEL end the dialog unless the message map binds them.
 #include <glib.h>
 
@@ -22,7 +22,8 @@ class Dialog : public Window {
   // Builds the window, runs OnInitDialog, shows it modal (transient for the
   // owner, or for the active window when there is no owner, and centred over
   // it unless OnInitDialog placed it) and returns the EndDialog code once the
-  // window is gone. -1 when the window cannot be made.
+  // window is gone. -1 when the window cannot be made. Only that owner is
+  // disabled meanwhile; the launcher's other windows keep working.
   int DoModal();
   // Modeless: builds the window and runs OnInitDialog; the window stays
   // hidden until ShowWindow.

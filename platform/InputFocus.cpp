@@ -2,29 +2,26 @@
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
-#include "platform/Window.h"
+#include <vector>
 
 namespace platform {
 
-bool HasInputFocus(const Window& window) {
-  GtkWidget* widget = window.GetWidget();
-  GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
-  GdkDisplay* display = gdk_display_get_default();
-  if (!gdk || !GDK_IS_X11_WINDOW(gdk) || !display || !GDK_IS_X11_DISPLAY(display)) return false;
+namespace {
+
+// The focus window and its ancestors up to (not including) the root; empty
+// when nothing has the focus.
+std::vector<::Window> FocusChain(GdkDisplay* display) {
+  std::vector<::Window> chain;
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return chain;
   Display* x = GDK_DISPLAY_XDISPLAY(display);
-  const ::Window ours = GDK_WINDOW_XID(gdk);
   ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(x, &focus, &revert);
-  // Walk up from the focus: it may be one of our child windows.
   gdk_x11_display_error_trap_push(display);
-  bool found = false;
-  for (int depth = 0; focus > PointerRoot && depth < 32 && !found; ++depth) {
-    if (focus == ours) {
-      found = true;
-      break;
-    }
+  for (int depth = 0; focus > PointerRoot && depth < 32; ++depth) {
+    chain.push_back(focus);
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
@@ -34,6 +31,27 @@ bool HasInputFocus(const Window& window) {
     focus = parent;
   }
   gdk_x11_display_error_trap_pop_ignored(display);
+  return chain;
+}
+
+bool InChain(const std::vector<::Window>& chain, GtkWidget* toplevel) {
+  GdkWindow* gdk = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
+  if (!gdk || !GDK_IS_X11_WINDOW(gdk)) return false;
+  const ::Window id = GDK_WINDOW_XID(gdk);
+  for (::Window w : chain)
+    if (w == id) return true;
+  return false;
+}
+
+}  // namespace
+
+bool ApplicationHasInputFocus() {
+  const std::vector<::Window> chain = FocusChain(gdk_display_get_default());
+  if (chain.empty()) return false;
+  GList* all = gtk_window_list_toplevels();
+  bool found = false;
+  for (GList* it = all; it && !found; it = it->next) found = InChain(chain, GTK_WIDGET(it->data));
+  g_list_free(all);
   return found;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -25,6 +27,22 @@ Rect GetWorkArea() {
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   return ToRect(area);
+}
+
+Rect GetWorkAreaAt(int x, int y) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, x, y) : nullptr;
+  if (!monitor) return GetWorkArea();
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  return ToRect(area);
+}
+
+Rect KeepInside(const Rect& rect, const Rect& area) {
+  const int width = rect.Width(), height = rect.Height();
+  int x = std::max(area.left, std::min(rect.left, area.right - width));
+  int y = std::max(area.top, std::min(rect.top, area.bottom - height));
+  return Rect::FromSize(x, y, width, height);
 }
 
 Rect GetScreenRect() {

@@ -10,5 +10,11 @@ namespace platform {
 Rect GetWorkArea();
 // The primary monitor's geometry.
 Rect GetScreenRect();
+// The work area of the monitor that shows the point (the nearest one when
+// none does).
+Rect GetWorkAreaAt(int x, int y);
+// `rect` moved (not resized) as little as possible to lie inside `area`; a
+// rectangle larger than the area keeps its top-left corner in it.
+Rect KeepInside(const Rect& rect, const Rect& area);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ToolTip.h"
 
+#include "platform/Screen.h"
+
 namespace platform {
 
 ToolTip::~ToolTip() {
@@ -49,11 +51,19 @@ gboolean ToolTip::ShowNow(gpointer self) {
     gtk_container_add(GTK_CONTAINER(tip->popup_), tip->label_);
     gtk_widget_show(tip->label_);
   }
-  // Below the pointer, like a system tooltip.
+  // Below the pointer, like a system tooltip, and whole on the screen: left
+  // of the pointer near the right edge, above it near the bottom.
   int x = 0, y = 0;
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
-  gtk_window_move(GTK_WINDOW(tip->popup_), x + 2, y + 20);
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(tip->popup_, nullptr, &size);
+  const Rect area = GetWorkAreaAt(x, y);
+  Rect place = Rect::FromSize(x + 2, y + 20, size.width, size.height);
+  if (place.bottom > area.bottom)
+    place = Rect::FromSize(place.left, y - 4 - size.height, size.width, size.height);
+  place = KeepInside(place, area);
+  gtk_window_move(GTK_WINDOW(tip->popup_), place.left, place.top);
   gtk_widget_show(tip->popup_);
   tip->hideSource_ = g_timeout_add(tip->delayMs_ * 10, &ToolTip::HideNow, tip);
   return G_SOURCE_REMOVE;

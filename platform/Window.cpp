@@ -1,10 +1,61 @@
 #include "platform/Window.h"
 
+#include <cmath>
+
 #include "platform/ColorKeyShape.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
 
 namespace platform {
+
+namespace {
+
+constexpr const char* kWindowKey = "mrln-window";
+
+bool IsInputEvent(GdkEventType type) {
+  switch (type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every event passes here before GTK delivers it: input meant for a disabled
+// window of ours (anywhere inside it) is dropped, as the system does for a
+// disabled window. GTK's own grabs would do more: they send the input of every
+// other window of the process to the modal one.
+void InputGate(GdkEvent* event, gpointer) {
+  if (IsInputEvent(event->type) && event->any.window) {
+    gpointer widget = nullptr;
+    gdk_window_get_user_data(gdk_window_get_toplevel(event->any.window), &widget);
+    const Window* target =
+        widget && GTK_IS_WINDOW(widget) ? Window::FromGtkWindow(GTK_WINDOW(widget)) : nullptr;
+    if (target && !target->IsWindowEnabled()) return;
+  }
+  gtk_main_do_event(event);
+}
+
+void InstallInputGate() {
+  static const bool installed = [] {
+    gdk_event_handler_set(&InputGate, nullptr, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
 
 Window::Window(Window* owner)
     : owner_(owner),
@@ -22,9 +73,12 @@ Window::~Window() {
 
 bool Window::CreateNativeWindow(const WindowStyle& style) {
   if (window_) return false;
+  InstallInputGate();
   GtkWidget* w = gtk_window_new(style.kind == WindowKind::Popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   window_ = GTK_WINDOW(w);
+  g_object_set_data(G_OBJECT(w), kWindowKey, this);
   positioned_ = false;
+  hiddenPlaceKept_ = false;
   gtk_window_set_decorated(window_, style.decorated);
   gtk_window_set_skip_taskbar_hint(window_, style.skipTaskbar);
   gtk_window_set_accept_focus(window_, style.acceptFocus);
@@ -45,8 +99,7 @@ bool Window::CreateNativeWindow(const WindowStyle& style) {
   g_signal_connect(w, "motion-notify-event", G_CALLBACK(&Window::OnMotionEvent), this);
   g_signal_connect(w, "leave-notify-event", G_CALLBACK(&Window::OnCrossingEvent), this);
   g_signal_connect(w, "key-press-event", G_CALLBACK(&Window::OnKeyPressEvent), this);
-  // Runs after GTK offered the key to the focused child and found no taker.
-  g_signal_connect_after(w, "key-press-event", G_CALLBACK(&Window::OnKeyPressAfter), this);
+  g_signal_connect_after(w, "realize", G_CALLBACK(&Window::OnRealize), this);
   g_signal_connect(w, "window-state-event", G_CALLBACK(&Window::OnWindowStateEvent), this);
   g_signal_connect(w, "focus-in-event", G_CALLBACK(&Window::OnFocusEvent), this);
   g_signal_connect(w, "focus-out-event", G_CALLBACK(&Window::OnFocusEvent), this);
@@ -54,6 +107,7 @@ bool Window::CreateNativeWindow(const WindowStyle& style) {
   // Painting hooks the fixed layout, so it runs after the window's own
   // background and before the children are drawn over it.
   g_signal_connect(client_, "draw", G_CALLBACK(&Window::OnDraw), this);
+  if (fixedWidth_ > 0) ApplyGeometryHints();
   return true;
 }
 
@@ -68,6 +122,7 @@ void Window::OnDestroy(GtkWidget* widget, gpointer self) {
   auto* window = static_cast<Window*>(self);
   if (GTK_WIDGET(window->window_) != widget) return;
   g_signal_handlers_disconnect_by_data(widget, self);
+  g_object_set_data(G_OBJECT(widget), kWindowKey, nullptr);
   if (window->client_) g_signal_handlers_disconnect_by_data(window->client_, self);
   window->window_ = nullptr;
   window->client_ = nullptr;
@@ -136,11 +191,41 @@ LRESULT Window::DefWindowProc(unsigned message, WPARAM wParam, LPARAM /*lParam*/
 
 void Window::ShowWindow(bool show) {
   if (!window_) return;
+  GtkWidget* widget = GetWidget();
+  if (show == static_cast<bool>(gtk_widget_get_visible(widget))) return;
   if (show) {
-    gtk_widget_show(GetWidget());
-  } else {
-    gtk_widget_hide(GetWidget());
+    // A window the window manager forgot while it was hidden would be placed
+    // anew: ask for the place it had.
+    if (hiddenPlaceKept_) gtk_window_move(window_, hiddenX_, hiddenY_);
+    hiddenPlaceKept_ = false;
+    gtk_widget_show(widget);
+    KeepOwnedWindowsAbove();
+    return;
   }
+  GdkWindow* gdk = gtk_widget_get_window(widget);
+  constexpr auto kPlacedByTheManager =
+      GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED;
+  if (gtk_widget_get_mapped(widget) && gdk && !(gdk_window_get_state(gdk) & kPlacedByTheManager)) {
+    gtk_window_get_position(window_, &hiddenX_, &hiddenY_);
+    hiddenPlaceKept_ = true;
+  }
+  gtk_widget_hide(widget);
+}
+
+void Window::KeepOwnedWindowsAbove() {
+  GdkWindow* mine = gtk_widget_get_window(GetWidget());
+  if (!mine) return;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* it = all; it; it = it->next) {
+    GtkWidget* other = GTK_WIDGET(it->data);
+    if (gtk_window_get_transient_for(GTK_WINDOW(other)) != window_ || !gtk_widget_get_mapped(other)) continue;
+    GdkWindow* gdk = gtk_widget_get_window(other);
+    // Owned windows stay above their owner. The window manager dropped the
+    // link while the owner was unmapped; it learns it again from the hint.
+    gdk_window_set_transient_for(gdk, mine);
+    gdk_window_raise(gdk);
+  }
+  g_list_free(all);
 }
 
 bool Window::IsWindowVisible() const {
@@ -149,6 +234,23 @@ bool Window::IsWindowVisible() const {
 
 void Window::Present() {
   if (window_) gtk_window_present(window_);
+}
+
+void Window::Raise() {
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GetWidget()) : nullptr;
+  if (gdk) gdk_window_raise(gdk);
+}
+
+void Window::EnableWindow(bool enable) {
+  if (enable) {
+    if (disabledCount_ > 0) --disabledCount_;
+  } else {
+    ++disabledCount_;
+  }
+}
+
+Window* Window::FromGtkWindow(GtkWindow* window) {
+  return window ? static_cast<Window*>(g_object_get_data(G_OBJECT(window), kWindowKey)) : nullptr;
 }
 
 void Window::Invalidate() {
@@ -170,8 +272,32 @@ void Window::MoveWindow(int x, int y, int width, int height) {
 
 void Window::SetWindowPos(int x, int y) {
   if (!window_) return;
-  gtk_window_move(window_, x, y);
+  const bool first = !positioned_;
   positioned_ = true;
+  if (first) ApplyGeometryHints();
+  gtk_window_move(window_, x, y);
+}
+
+void Window::SetFixedSize(int width, int height) {
+  fixedWidth_ = width;
+  fixedHeight_ = height;
+  ApplyGeometryHints();
+}
+
+void Window::ApplyGeometryHints() {
+  if (!window_) return;
+  GdkGeometry geometry{};
+  int mask = 0;
+  if (fixedWidth_ > 0 && fixedHeight_ > 0) {
+    geometry.min_width = geometry.max_width = fixedWidth_;
+    geometry.min_height = geometry.max_height = fixedHeight_;
+    mask |= GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  }
+  // A position the program gives is only a suggestion to the window manager,
+  // which may move the window into the work area; a position the user gave
+  // is kept.
+  if (positioned_) mask |= GDK_HINT_USER_POS;
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry, static_cast<GdkWindowHints>(mask));
 }
 
 void Window::SetWindowSize(int width, int height) {
@@ -220,20 +346,34 @@ bool Window::IsIconic() const {
 void Window::BeginMoveDrag() {
   if (!window_) return;
   GdkEvent* event = gtk_get_current_event();
-  int button = 1;
-  int rootX = 0, rootY = 0;
-  guint32 time = GDK_CURRENT_TIME;
-  if (event && (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS)) {
-    button = static_cast<int>(event->button.button);
-    rootX = static_cast<int>(event->button.x_root);
-    rootY = static_cast<int>(event->button.y_root);
-    time = event->button.time;
+  const bool fromPress = event && (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS);
+  if (fromPress && gtk_get_event_widget(event) != GetWidget()) {
+    // A press a child took (a web page): the pointer's motion goes to the
+    // child from here on, so the window manager takes over at once.
+    gtk_window_begin_move_drag(window_, static_cast<int>(event->button.button),
+                               static_cast<int>(event->button.x_root), static_cast<int>(event->button.y_root),
+                               event->button.time);
+    gdk_event_free(event);
+    return;
+  }
+  pendingMove_ = {};
+  if (fromPress) {
+    pendingMove_ = {true, static_cast<int>(event->button.button), static_cast<int>(event->button.x_root),
+                    static_cast<int>(event->button.y_root)};
   } else {
-    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GetWidget()));
-    gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &rootX, &rootY);
+    // A posted caption press uses where the pointer is now, and only while
+    // the left button is still down.
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(GetWidget())));
+    GdkModifierType state{};
+    gdk_device_get_state(pointer, gdk_get_default_root_window(), nullptr, &state);
+    if (state & GDK_BUTTON1_MASK) {
+      pendingMove_.armed = true;
+      pendingMove_.button = 1;
+      gdk_device_get_position(pointer, nullptr, &pendingMove_.rootX, &pendingMove_.rootY);
+    }
   }
   if (event) gdk_event_free(event);
-  gtk_window_begin_move_drag(window_, button, rootX, rootY, time);
 }
 
 void Window::SetColorKeyShape(cairo_surface_t* image) {
@@ -243,7 +383,20 @@ void Window::SetColorKeyShape(cairo_surface_t* image) {
 }
 
 void Window::SetOpacity(double opacity) {
-  if (window_) gtk_widget_set_opacity(GetWidget(), opacity);
+  opacity_ = opacity;
+  ApplyOpacity();
+}
+
+void Window::ApplyOpacity() {
+  // The window manager's opacity property lives on the X window, so it can
+  // only be set once that exists; realizing sets it again.
+  GdkWindow* gdk = window_ ? gtk_widget_get_window(GetWidget()) : nullptr;
+  if (gdk) gdk_window_set_opacity(gdk, opacity_);
+}
+
+void Window::OnRealize(GtkWidget*, gpointer self) {
+  auto* window = static_cast<Window*>(self);
+  if (window->opacity_ < 1.0) window->ApplyOpacity();
 }
 
 void Window::ClientPoint(double rootX, double rootY, int* x, int* y) const {
@@ -262,21 +415,28 @@ gboolean Window::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean Window::OnButtonEvent(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* window = static_cast<Window*>(self);
+  // GTK hands a press on the window's own background to the window twice
+  // (once as the topmost widget, once on the way up); it is one press.
+  const ButtonEventId id{event, event->type, event->time, event->button};
+  if (id == window->lastButtonEvent_) return FALSE;
+  window->lastButtonEvent_ = id;
   int x = 0, y = 0;
   window->ClientPoint(event->x_root, event->y_root, &x, &y);
   const LPARAM point = MakePointLParam(x, y);
-  // GTK reports a double click as press, release, press, double-press,
-  // release; the double-press becomes WM_LBUTTONDBLCLK after the second
-  // WM_LBUTTONDOWN.
+  // A second press soon after and near the first is a double click:
+  // WM_LBUTTONDBLCLK after its WM_LBUTTONDOWN. Counted here rather than
+  // taken from GTK, which makes a third press a triple click and so loses
+  // the next double click.
   if (event->type == GDK_BUTTON_PRESS && event->button == 1) {
+    const bool second = window->IsSecondClick(*event);
     if (window->OnNcHitTest(x, y) == HTCAPTION) {
       window->BeginMoveDrag();
       return TRUE;
     }
     window->WindowProc(WM_LBUTTONDOWN, 0, point);
-  } else if (event->type == GDK_2BUTTON_PRESS && event->button == 1) {
-    window->WindowProc(WM_LBUTTONDBLCLK, 0, point);
+    if (second) window->WindowProc(WM_LBUTTONDBLCLK, 0, point);
   } else if (event->type == GDK_BUTTON_RELEASE && event->button == 1) {
+    window->pendingMove_ = {};  // a press without a drag moves nothing
     window->WindowProc(WM_LBUTTONUP, 0, point);
   } else if (event->type == GDK_BUTTON_PRESS && event->button == 3) {
     window->WindowProc(WM_RBUTTONDOWN, 0, point);
@@ -286,8 +446,39 @@ gboolean Window::OnButtonEvent(GtkWidget*, GdkEventButton* event, gpointer self)
   return FALSE;
 }
 
+bool Window::IsSecondClick(const GdkEventButton& press) {
+  int time = 400, distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &time, "gtk-double-click-distance",
+               &distance, nullptr);
+  const FirstClick before = firstClick_;
+  const bool second = before.valid && press.time - before.time <= static_cast<guint32>(time) &&
+                      std::abs(press.x_root - before.rootX) <= distance &&
+                      std::abs(press.y_root - before.rootY) <= distance;
+  firstClick_ = second ? FirstClick{} : FirstClick{true, press.time, press.x_root, press.y_root};
+  return second;
+}
+
 gboolean Window::OnMotionEvent(GtkWidget*, GdkEventMotion* event, gpointer self) {
   auto* window = static_cast<Window*>(self);
+  const PendingMove move = window->pendingMove_;
+  if (move.armed) {
+    window->pendingMove_ = {};
+    // Started only now, with the button still down: a move started after the
+    // release would make the window manager keep the pointer until the next
+    // click and swallow it. The window first follows the pointer's way since
+    // the press, then the window manager moves it from here.
+    GdkWindow* gdk = gtk_widget_get_window(window->GetWidget());
+    if ((event->state & GDK_BUTTON1_MASK) && gdk) {
+      const int rootX = static_cast<int>(event->x_root), rootY = static_cast<int>(event->y_root);
+      if (rootX != move.rootX || rootY != move.rootY) {
+        int left = 0, top = 0;
+        gdk_window_get_origin(gdk, &left, &top);
+        gdk_window_move(gdk, left + rootX - move.rootX, top + rootY - move.rootY);
+      }
+      gtk_window_begin_move_drag(window->window_, move.button, rootX, rootY, event->time);
+      return TRUE;
+    }
+  }
   int x = 0, y = 0;
   window->ClientPoint(event->x_root, event->y_root, &x, &y);
   window->WindowProc(WM_MOUSEMOVE, 0, MakePointLParam(x, y));
@@ -301,11 +492,21 @@ gboolean Window::OnCrossingEvent(GtkWidget*, GdkEventCrossing* event, gpointer s
 }
 
 gboolean Window::OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self) {
-  return static_cast<Window*>(self)->PreTranslateKey(*event) ? TRUE : FALSE;
-}
-
-gboolean Window::OnKeyPressAfter(GtkWidget*, GdkEventKey* event, gpointer self) {
-  return static_cast<Window*>(self)->OnUnhandledKey(*event) ? TRUE : FALSE;
+  // GtkWindow's own order (mnemonics and accelerators, the focused child, the
+  // key bindings) with this window's two steps added. Done here in full:
+  // GTK's binding for Return ("activate-default") would take Enter before
+  // OnUnhandledKey saw it, and letting GTK offer the key to the focused child
+  // a second time would send it to a web page twice.
+  auto* window = static_cast<Window*>(self);
+  const std::shared_ptr<WindowLife> life = window->life_;
+  auto alive = [&] { return life->window != nullptr && window->window_ != nullptr; };
+  if (window->PreTranslateKey(*event) || !alive()) return TRUE;
+  GtkWindow* gtk = window->window_;
+  if (gtk_window_activate_key(gtk, event) || !alive()) return TRUE;
+  if (gtk_window_propagate_key_event(gtk, event) || !alive()) return TRUE;
+  if (window->OnUnhandledKey(*event) || !alive()) return TRUE;
+  gtk_bindings_activate_event(G_OBJECT(gtk), event);
+  return TRUE;
 }
 
 gboolean Window::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) {

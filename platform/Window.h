@@ -76,17 +76,34 @@ class Window {
   void KillTimer(unsigned id) { timers_.Kill(id); }
   bool HasTimer(unsigned id) const { return timers_.Has(id); }
 
+  // Hiding keeps the window's place: shown again, it comes back where it
+  // was, and the windows it owns come back above it.
   void ShowWindow(bool show);
   bool IsWindowVisible() const;
   void Present();
+  // Puts the window above its siblings without activating it.
+  void Raise();
+  // A disabled window gets no pointer or key input and no close request (a
+  // modal dialog disables its owner while it runs). Calls nest: each
+  // EnableWindow(false) needs its EnableWindow(true).
+  void EnableWindow(bool enable);
+  bool IsWindowEnabled() const { return disabledCount_ == 0; }
+  // The launcher window behind a GtkWindow; null for any other window.
+  static Window* FromGtkWindow(GtkWindow* window);
   void Invalidate();
   void InvalidateRect(const Rect& rect);
   void SetWindowText(const std::string& text);
 
   // Geometry, in root-window pixels for the window and client pixels inside.
   void MoveWindow(int x, int y, int width, int height);
+  // The window goes where it is put, as a window the player placed would:
+  // the window manager is told the place is deliberate, so it does not push
+  // the window into the work area.
   void SetWindowPos(int x, int y);
   void SetWindowSize(int width, int height);
+  // Keeps the window at exactly this size (minimum = maximum). Unlike a
+  // non-resizable GTK window, whose size follows what its content asks for.
+  void SetFixedSize(int width, int height);
   Rect GetWindowRect() const;
   Rect GetClientRect() const;
   // Centres over the owner when it is visible, else on the work area.
@@ -99,13 +116,16 @@ class Window {
   bool IsZoomed() const;
   bool IsIconic() const;
 
-  // Starts a window-manager move with the pointer, as a press on a caption
-  // does; uses the event being handled (a button press).
+  // A press on a caption: the window manager moves the window with the
+  // pointer once it moves with the left button held (at once when a child,
+  // a web page, took the press). Uses the press being handled, or for a
+  // posted press the pointer's place while the button is still down.
   void BeginMoveDrag();
 
   // Layered-window counterparts: the outline follows the image's pixels that
   // are not the key colour; the whole window is drawn at `opacity` (0..1,
-  // visible where a compositor runs).
+  // visible where a compositor runs). Both may be set before the window is
+  // realized: they reach the X window once it exists.
   void SetColorKeyShape(cairo_surface_t* image);
   void SetOpacity(double opacity);
 
@@ -122,10 +142,10 @@ class Window {
   virtual void OnPaint(cairo_t* /*cr*/) {}
   // HTCAPTION for a point makes a left press there drag the window.
   virtual int OnNcHitTest(int /*x*/, int /*y*/) { return HTCLIENT; }
-  // Sees every key press before the focused child; true consumes it.
+  // Key presses go to PreTranslateKey, then to the focused child (a web view,
+  // an entry), then to OnUnhandledKey, and last to the window's own key
+  // bindings (Tab moves the focus). The first that returns true takes it.
   virtual bool PreTranslateKey(const GdkEventKey& /*event*/) { return false; }
-  // Sees a key press that neither PreTranslateKey nor the focused child (a
-  // web view, an entry) took; true consumes it.
   virtual bool OnUnhandledKey(const GdkEventKey& /*event*/) { return false; }
   // WM_CLOSE default: destroys the window.
   virtual void OnClose() { DestroyWindow(); }
@@ -140,17 +160,48 @@ class Window {
   static gboolean OnMotionEvent(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean OnCrossingEvent(GtkWidget*, GdkEventCrossing* event, gpointer self);
   static gboolean OnKeyPressEvent(GtkWidget*, GdkEventKey* event, gpointer self);
-  static gboolean OnKeyPressAfter(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void OnRealize(GtkWidget*, gpointer self);
   static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean OnFocusEvent(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
   static void OnDestroy(GtkWidget*, gpointer self);
   void ClientPoint(double rootX, double rootY, int* x, int* y) const;
+  // Whether a left press completes a double click (and starts none itself).
+  bool IsSecondClick(const GdkEventButton& press);
+  void ApplyOpacity();
+  void ApplyGeometryHints();
+  void KeepOwnedWindowsAbove();
 
   Window* owner_;
   GtkWindow* window_ = nullptr;
   GtkFixed* client_ = nullptr;
   bool positioned_ = false;
+  // A caption press waiting for the pointer to move with the button held.
+  struct PendingMove {
+    bool armed = false;
+    int button = 1;
+    int rootX = 0, rootY = 0;
+  };
+  PendingMove pendingMove_;
+  struct FirstClick {
+    bool valid = false;
+    guint32 time = 0;
+    double rootX = 0, rootY = 0;
+  };
+  FirstClick firstClick_;
+  struct ButtonEventId {
+    const GdkEventButton* event = nullptr;
+    GdkEventType type = GDK_NOTHING;
+    guint32 time = 0;
+    guint button = 0;
+    bool operator==(const ButtonEventId&) const = default;
+  };
+  ButtonEventId lastButtonEvent_;
+  int disabledCount_ = 0;
+  int fixedWidth_ = 0, fixedHeight_ = 0;
+  double opacity_ = 1.0;
+  bool hiddenPlaceKept_ = false;  // hidden after it was shown: show it at hiddenX_, hiddenY_
+  int hiddenX_ = 0, hiddenY_ = 0;
   MessageMap messages_;
   TimerSet timers_;
   std::shared_ptr<WindowLife> life_;

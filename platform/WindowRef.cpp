@@ -26,6 +26,8 @@ bool WindowRef::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam) cons
 }
 
 LRESULT WindowRef::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam) const {
+  // Nobody to ask: no wait for a UI thread that may not even run a loop.
+  if (life_.expired()) return 0;
   LRESULT result = 0;
   RunOnUiThreadAndWait([&] {
     if (auto alive = life_.lock(); alive && alive->window)

@@ -15,11 +15,10 @@ run_suite() {
   ./scripts/build.sh "$dir" "${@:2}"
   (cd "$dir" && ctest --output-on-failure -j2 -L unit)
   if [ -x tools/guibench/guibench.sh ]; then
-    # A GUI test depends on a window manager and real input timing on a shared
-    # machine; one that fails is run once more before it counts (the first
-    # failure still shows in the output).
+    # Real input on a real window manager: the GUI tests wait for what they
+    # expect with generous deadlines, so each runs once.
     tools/guibench/guibench.sh --build "$dir" -- \
-      ctest --test-dir "$dir" --output-on-failure --repeat until-pass:2 -L gui
+      ctest --test-dir "$dir" --output-on-failure -L gui
   fi
 }
 

@@ -9,6 +9,9 @@ namespace sim {
 namespace {
 
 constexpr const char* kChatPath = "/vip/chat.html";
+// Where the page reports what the player sent ("?text=..."); the request log
+// keeps it.
+constexpr const char* kSaidPath = "/vip/said";
 
 bool AllDigits(const std::string& s) {
   return !s.empty() && s.size() < 8 &&
@@ -22,6 +25,7 @@ bool ChatPage::Owns(const std::string& path) const {
 }
 
 Response ChatPage::Serve(const Request& request, const FaultSet& faults) {
+  if (request.path == kSaidPath) return Response::Text("");
   if (request.path != kChatPath) return Response::NotFound();
   const std::string server = request.Param("server_id");
   const std::string delay = request.Param("delay");

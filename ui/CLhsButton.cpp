@@ -53,6 +53,14 @@ const Image* CLhsButton::ImageToDraw() const {
 void CLhsButton::Paint(cairo_t* target) {
   const platform::Rect client{0, 0, GetRect().Width(), GetRect().Height()};
   CMyMemDC dc(target, client);
+  // What the parent paints behind the button comes first, so the image's
+  // see-through corners show the title strip, not an empty buffer.
+  if (GetParent()) {
+    cairo_save(dc);
+    cairo_translate(dc, -GetRect().left, -GetRect().top);
+    GetParent()->PaintClient(dc);
+    cairo_restore(dc);
+  }
   if (const Image* image = ImageToDraw()) {
     DrawImage(dc, image, 0, 0);
   } else {

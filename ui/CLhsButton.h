@@ -38,7 +38,8 @@ class CLhsButton : public platform::ChildWindow {
   bool IsPressed() const { return pressed_; }
   // The image the next paint draws; null when the red fill is drawn instead.
   const Image* ImageToDraw() const;
-  // Paints the whole button (double-buffered) onto `cr`.
+  // Paints the whole button (double-buffered) onto `cr`: the parent's
+  // painting behind it, then the image and the label over that.
   void Paint(cairo_t* cr);
 
   // Pointer input, as the widget's events deliver it (public for tests).

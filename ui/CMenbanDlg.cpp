@@ -1,6 +1,7 @@
 #include "ui/CMenbanDlg.h"
 
 #include "core/StringTable.h"
+#include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
 
@@ -45,25 +46,16 @@ platform::Rect CMenbanDlg::FrameRect() const {
 void CMenbanDlg::OnPaint(cairo_t* cr) {
   const platform::Rect client = GetClientRect();
   // Drawn off-screen, then copied in one step.
-  platform::CairoSurfacePtr buffer(cairo_image_surface_create(
-      CAIRO_FORMAT_ARGB32, std::max(1, client.Width()), std::max(1, client.Height())));
-  {
-    platform::CairoPtr mem(cairo_create(buffer.get()));
-    FillSolid(mem.get(), client, 255, 255, 255);
-    FillTiled(mem.get(), tile_.get(), client);
-    const platform::Rect frame = FrameRect();
-    DrawImage(mem.get(), frames_[currentFrame_ - 1].get(), frame.left, frame.top);
-    const std::string text = app::LoadString(app::IDS_CACHE_CLEANING);
-    const double x = (client.Width() - 200) / 2;
-    const double y = (client.Height() - 31) / 2;
-    DrawString(mem.get(), text, FontSpec{"arial", 14, false}, RectF{x, y, 200, 31},
-               TextFormat{TextAlign::Center, false, false, true}, Argb{255, 255, 245, 211});
-  }
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, buffer.get(), 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  CMyMemDC mem(cr, client);
+  FillSolid(mem, client, 255, 255, 255);
+  FillTiled(mem, tile_.get(), client);
+  const platform::Rect frame = FrameRect();
+  DrawImage(mem, frames_[currentFrame_ - 1].get(), frame.left, frame.top);
+  const std::string text = app::LoadString(app::IDS_CACHE_CLEANING);
+  const double x = (client.Width() - 200) / 2;
+  const double y = (client.Height() - 31) / 2;
+  DrawString(mem, text, FontSpec{"arial", 14, false}, RectF{x, y, 200, 31},
+             TextFormat{TextAlign::Center, false, false, true}, Argb{255, 255, 245, 211});
 }
 
 void CMenbanDlg::OnTimer(unsigned id) {

@@ -1,5 +1,6 @@
 #include "ui/CMyMemDC.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -15,6 +16,16 @@ bool IsPrintingTarget(cairo_t* cr) {
   }
 }
 
+platform::CairoSurfacePtr CreateBufferFor(cairo_t* target, int width, int height) {
+  double scaleX = 1, scaleY = 1;
+  cairo_surface_get_device_scale(cairo_get_target(target), &scaleX, &scaleY);
+  platform::CairoSurfacePtr buffer(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, std::max(1, static_cast<int>(std::ceil(width * scaleX))),
+      std::max(1, static_cast<int>(std::ceil(height * scaleY)))));
+  cairo_surface_set_device_scale(buffer.get(), scaleX, scaleY);
+  return buffer;
+}
+
 CMyMemDC::CMyMemDC(cairo_t* target, platform::Rect rect) : target_(target), rect_(rect) {
   if (IsPrintingTarget(target)) return;
   if (rect_.IsNull()) {
@@ -23,9 +34,7 @@ CMyMemDC::CMyMemDC(cairo_t* target, platform::Rect rect) : target_(target), rect
     rect_ = {static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
              static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))};
   }
-  const int width = rect_.Width() > 0 ? rect_.Width() : 1;
-  const int height = rect_.Height() > 0 ? rect_.Height() : 1;
-  bitmap_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  bitmap_ = CreateBufferFor(target, rect_.Width(), rect_.Height());
   memDC_.reset(cairo_create(bitmap_.get()));
   // Same coordinates as on the target.
   cairo_translate(memDC_.get(), -rect_.left, -rect_.top);

@@ -1,7 +1,9 @@
 #pragma once
 // Double buffering for one paint: drawing goes to an off-screen image
 // surface with the same coordinates as the target, and the destructor copies
-// the rectangle to the target in one step (source copy). On a printing target
+// the rectangle to the target in one step (source copy). The buffer has the
+// target's pixel density (two pixels a unit on a screen scaled by 2), so text
+// drawn into it is as sharp as text drawn straight onto the window. On a printing target
 // (a PDF, PostScript or SVG surface) nothing is buffered: drawing goes
 // straight to the target and nothing is copied at the end.
 #include "platform/CairoPtr.h"
@@ -30,5 +32,9 @@ class CMyMemDC {
 };
 
 bool IsPrintingTarget(cairo_t* cr);
+
+// An image surface for `width` x `height` units of `target`, at its pixel
+// density (its device scale).
+platform::CairoSurfacePtr CreateBufferFor(cairo_t* target, int width, int height);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/CTouchButton.h"
 
 #include "platform/WindowMessages.h"
+#include "ui/CMyMemDC.h"
 #include "ui/ColorMatrix.h"
 #include "ui/Drawing.h"
 
@@ -58,7 +59,7 @@ cairo_surface_t* CTouchButton::FaceSurface(Face face) const {
 }
 
 void CTouchButton::Paint(cairo_t* cr) {
-  if (!facesBuilt_) BuildFaces();
+  if (!facesBuilt_) BuildFaces(cr);
   cairo_surface_t* face = FaceSurface(CurrentFace());
   if (!face) return;
   // One copy of a prepared face; the background is part of it.
@@ -70,26 +71,28 @@ void CTouchButton::Paint(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void CTouchButton::BuildFaces() {
+void CTouchButton::BuildFaces(cairo_t* target) {
   if (facesBuilt_ || !normalImage_ || !hoverImage_ || !pressedImage_) return;
   const platform::Rect& r = GetRect();
   if (r.IsEmpty()) return;
   if (!background_) {
-    // What the parent paints behind the button, in the parent's coordinates.
-    background_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.Width(), r.Height()));
+    // What the parent paints behind the button, in the parent's coordinates,
+    // at the screen's pixel density.
+    background_ = CreateBufferFor(target, r.Width(), r.Height());
     platform::CairoPtr cr(cairo_create(background_.get()));
     cairo_translate(cr.get(), -r.left, -r.top);
     if (GetParent()) GetParent()->PaintClient(cr.get());
   }
-  normalFace_ = ComposeFace(*normalImage_, false);
-  pressedFace_ = ComposeFace(*pressedImage_, false);
-  hoverFace_ = ComposeFace(*hoverImage_, true);
+  normalFace_ = ComposeFace(target, *normalImage_, false);
+  pressedFace_ = ComposeFace(target, *pressedImage_, false);
+  hoverFace_ = ComposeFace(target, *hoverImage_, true);
   facesBuilt_ = true;
 }
 
-platform::CairoSurfacePtr CTouchButton::ComposeFace(const CGdiPlusBitmapResource& image, bool hover) const {
+platform::CairoSurfacePtr CTouchButton::ComposeFace(cairo_t* target, const CGdiPlusBitmapResource& image,
+                                                    bool hover) const {
   const platform::Rect& r = GetRect();
-  platform::CairoSurfacePtr face(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.Width(), r.Height()));
+  platform::CairoSurfacePtr face = CreateBufferFor(target, r.Width(), r.Height());
   platform::CairoPtr cr(cairo_create(face.get()));
   cairo_set_source_surface(cr.get(), background_.get(), 0, 0);
   cairo_paint(cr.get());

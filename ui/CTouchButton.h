@@ -51,8 +51,10 @@ class CTouchButton : public platform::ChildWindow {
   void OnDraw(cairo_t* cr) override { Paint(cr); }
 
  private:
-  void BuildFaces();
-  platform::CairoSurfacePtr ComposeFace(const CGdiPlusBitmapResource& image, bool hover) const;
+  // Builds the faces at the pixel density of `target`.
+  void BuildFaces(cairo_t* target);
+  platform::CairoSurfacePtr ComposeFace(cairo_t* target, const CGdiPlusBitmapResource& image,
+                                        bool hover) const;
   bool PointInside(int x, int y) const;
 
   bool facesBuilt_ = false;

@@ -22,8 +22,10 @@ CVipChatDlg::CVipChatDlg(platform::Window* mainWindow, const INoticeButtonAnchor
     : Dialog(mainWindow), mainWindow_(mainWindow), anchor_(anchor) {
   Template().width = kWidth;
   Template().height = kHeight;
-  // A popup of the main window, not a window of its own in the taskbar.
+  // A popup of the main window, not a window of its own in the taskbar;
+  // window lists still name it.
   Template().skipTaskbar = true;
+  Template().title = kTitle;
   Messages().OnCommand(kCloseButtonId, [this] { ShowWindow(false); });
 }
 
@@ -43,14 +45,8 @@ std::string CVipChatDlg::TitleText() const {
 
 bool CVipChatDlg::OnInitDialog() {
   MoveWindow(0, 0, kWidth, kHeight);
-  // Exactly the background's size. Hints rather than a fixed-size window: GTK
-  // sizes a non-resizable window to what its content would like, and a web
-  // view may ask for more than its place.
-  GdkGeometry size{};
-  size.min_width = size.max_width = kWidth;
-  size.min_height = size.max_height = kHeight;
-  gtk_window_set_geometry_hints(GetGtkWindow(), nullptr, &size,
-                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  // Exactly the background's size, whatever the page would like.
+  SetFixedSize(kWidth, kHeight);
   gtk_window_set_skip_pager_hint(GetGtkWindow(), TRUE);
   const platform::Rect client{0, 0, kWidth, kHeight};
   background_ = ui::LoadBitmapImage(kBackgroundBitmap);
@@ -94,6 +90,8 @@ void CVipChatDlg::ShowBelowNoticeButton() {
   if (!IsWindowVisible()) {
     ShowWindow(true);
     Present();
+  } else {
+    Raise();  // in front of whatever covers it
   }
 }
 

@@ -36,6 +36,8 @@ class CVipChatDlg : public platform::Dialog {
   static constexpr int kWidth = 440;
   static constexpr int kHeight = 413;
   static constexpr unsigned kCloseButtonId = 1028;
+  // The window's title, as window lists show it.
+  static constexpr const char* kTitle = "VIP专员";
   // The page's place below the title strip.
   static constexpr platform::Rect kPagePlacement{3, 26, 437, 409};
   // The title strip's text rectangle.

@@ -8,6 +8,7 @@
 
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
+#include "platform/Screen.h"
 #include "tests/support/SimClient.h"
 
 namespace {
@@ -163,6 +164,43 @@ TEST_F(GameViewTest, AClickOpensAWindowOfItsOwnThatSharesTheSession) {
   // The page can close the window it opened.
   Eval(popup, "window.close()");
   EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).empty(); }));
+}
+
+// Windows that give only their size open centred over the game's window, each
+// further one a step right and down, and whole inside the work area.
+TEST_F(GameViewTest, WindowsOfAGivenSizeCascadeOverTheGameWindowInsideTheWorkArea) {
+  server.Page(
+      "/opener",
+      "<html><body><button id='open' style='font-size:30px' onclick=\"window.open('/sized', '_blank', "
+      "'width=320,height=240')\">open</button></body></html>");
+  server.Page("/sized", "<html><body>sized</body></html>");
+  Load("/opener");
+  ClickElement(view.GetWebView(), "#open", 1);
+  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/sized")).size() == 1; }));
+  GtkWindow* first = WindowsShowing(server.Url("/sized")).front().first;
+  ClickElement(view.GetWebView(), "#open", 1);
+  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/sized")).size() == 2; }));
+  GtkWindow* second = WindowsShowing(server.Url("/sized"))[0].first;
+  if (second == first) second = WindowsShowing(server.Url("/sized"))[1].first;
+  // Where the window manager put each window, its frame included.
+  auto placeOf = [](GtkWindow* w) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(w)), &frame);
+    return platform::Rect::FromSize(frame.x, frame.y, frame.width, frame.height);
+  };
+  auto at = [&](GtkWindow* w, int x, int y) { return placeOf(w).left == x && placeOf(w).top == y; };
+  // The host window stands at (0, 0), 800 x 600: centred, 320 x 240 go to
+  // (240, 180).
+  EXPECT_TRUE(SpinUntil([&] { return at(first, 240, 180); }, 5000))
+      << placeOf(first).left << "," << placeOf(first).top;
+  EXPECT_TRUE(SpinUntil([&] { return at(second, 264, 204); }, 5000))
+      << placeOf(second).left << "," << placeOf(second).top;
+  const platform::Rect area = platform::GetWorkArea();
+  for (GtkWindow* w : {first, second}) {
+    const platform::Rect r = placeOf(w);
+    EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom);
+    gtk_widget_destroy(GTK_WIDGET(w));
+  }
 }
 
 TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {

@@ -8,15 +8,20 @@
 #include <fstream>
 
 #include "core/LauncherProtocol.h"
+#include "core/Log.h"
 #include "core/Settings.h"
+#include "core/Text.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
 #include "platform/Screen.h"
+#include "platform/UiThread.h"
 #include "platform/WebContext.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/DebugLines.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestStatusNotifierWatcher.h"
 #include "tests/support/XInput.h"
@@ -24,6 +29,8 @@
 // Last: Xlib defines macros (None, Bool) that clash with the test framework.
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+
+#include "tests/support/XWindowState.h"
 
 namespace {
 
@@ -56,14 +63,35 @@ class TestDlg : public CRidiziDlg {
   platform::LRESULT WindowProc(unsigned message, platform::WPARAM w, platform::LPARAM l) override {
     if (message == platform::WM_COMMAND && platform::LoWord(w) == ID_CACHE_CLEANED) {
       ++cacheCleaned;
-      maskShownWhileCleaning = Mask()->IsWindowVisible() && Mask()->HasTimer(ui::CMenbanDlg::kAnimationTimer);
+      // The cleaner waits for this answer: look at the mask as the X server
+      // has it once the window manager has shown and placed it.
+      ui::CMenbanDlg* mask = Mask();
+      maskShownWhileCleaning = mask->IsWindowVisible() && mask->HasTimer(ui::CMenbanDlg::kAnimationTimer);
+      auto look = [&] {
+        GdkWindow* gdk = gtk_widget_get_window(mask->GetWidget());
+        if (!gdk || !gtk_widget_get_mapped(mask->GetWidget())) return false;
+        int x = 0, y = 0;
+        gdk_window_get_origin(gdk, &x, &y);
+        maskRect = Rect::FromSize(x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+        maskOpacity = testing_support::XOpacity255(mask->GetWidget()).value_or(-1);
+        GdkWindow* main = gtk_widget_get_window(GetWidget());
+        gdk_window_get_origin(main, &x, &y);
+        return maskRect == Rect::FromSize(x, y, gdk_window_get_width(main), gdk_window_get_height(main));
+      };
+      testing_support::PumpUntil(look, 5000);
     }
-    return CRidiziDlg::WindowProc(message, w, l);
+    const platform::LRESULT result = CRidiziDlg::WindowProc(message, w, l);
+    // Each tick of the flash timer that lights the button is one flash.
+    if (message == platform::WM_TIMER && w == kTimerFlashOn && NoticeButton().GetHighlight() == 1) ++flashes;
+    return result;
   }
+  int flashes = 0;
   int promptAnswer = platform::IDCANCEL;
   std::vector<std::string> prompts;
   int cacheCleaned = 0;
   bool maskShownWhileCleaning = false;
+  int maskOpacity = -1;
+  Rect maskRect;
 
  protected:
   int ShowPrompt(const std::string& caption, const std::string& text) override {
@@ -108,31 +136,73 @@ class MainWindow : public ::testing::Test {
   }
   void TearDown() override {
     dlg.reset();
+    otherProgram.reset();
     if (other) gtk_widget_destroy(other);
   }
   // Another program's window in front.
   void ActivateOther() {
-    if (!other) {
-      other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-      gtk_window_set_default_size(GTK_WINDOW(other), 200, 100);
-      gtk_widget_show(other);
-    }
-    gtk_window_present(GTK_WINDOW(other));
-    ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(other)) && !dlg->IsActive(); }));
+    if (!otherProgram)
+      otherProgram = std::make_unique<testing_support::OtherProgramWindow>(900, 300, 200, 100);
+    ASSERT_TRUE(otherProgram->Activate());
+    ASSERT_TRUE(PumpUntil([&] { return !dlg->IsActive(); }, 10000));
   }
   void ActivateMain() {
     dlg->Present();
-    ASSERT_TRUE(PumpUntil([&] { return dlg->IsActive(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dlg->IsActive(); }, 10000));
   }
   void Key(const char* key) { ASSERT_TRUE(testing_support::RunXdotool({"key", key})); }
   void WaitLayoutSettled(int width) {
-    ASSERT_TRUE(PumpUntil([&] { return dlg->Button(IDC_CLOSE)->GetRect().left == width - 28; }));
+    ASSERT_TRUE(PumpUntil([&] { return dlg->Button(IDC_CLOSE)->GetRect().left == width - 28; }, 10000));
+  }
+  // A real click at a point of the window's client area.
+  void ClickAt(int x, int y, int count = 1) {
+    const Rect r = RootRect(*dlg);
+    ASSERT_TRUE(testing_support::XClick(r.left + x, r.top + y, 1, count));
+  }
+  void ClickButton(unsigned id) {
+    const Rect b = dlg->Button(id)->GetRect();
+    ClickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  }
+  // Drags the title strip with the real pointer from (x, y) by (dx, dy).
+  void DragStrip(int x, int y, int dx, int dy) {
+    const Rect r = RootRect(*dlg);
+    auto s = [](int v) { return std::to_string(v); };
+    ASSERT_TRUE(testing_support::RunXdotool({"mousemove",
+                                             "--sync",
+                                             s(r.left + x),
+                                             s(r.top + y),
+                                             "sleep",
+                                             "0.2",
+                                             "mousedown",
+                                             "1",
+                                             "sleep",
+                                             "0.3",
+                                             "mousemove",
+                                             "--sync",
+                                             s(r.left + x + dx / 2),
+                                             s(r.top + y + dy / 2),
+                                             "sleep",
+                                             "0.2",
+                                             "mousemove",
+                                             "--sync",
+                                             s(r.left + x + dx),
+                                             s(r.top + y + dy),
+                                             "sleep",
+                                             "0.3",
+                                             "mouseup",
+                                             "1"}));
+  }
+  void Restore() {
+    ClickButton(IDC_RESTORE);
+    ASSERT_TRUE(PumpUntil([&] { return !dlg->IsZoomed() && RootRect(*dlg).Width() == 1000; }, 10000));
+    WaitLayoutSettled(1000);
   }
 
   testing_support::TempHome home;
   std::unique_ptr<TestDlg> dlg;
   FakeChat* chat = nullptr;
   std::string chatAddress;
+  std::unique_ptr<testing_support::OtherProgramWindow> otherProgram;
   GtkWidget* other = nullptr;
 };
 
@@ -171,19 +241,18 @@ TEST_F(MainWindow, StartsFittedToTheWorkAreaWithItsChromeInPlace) {
 }
 
 TEST_F(MainWindow, DoubleClickOnTheStripRestoresAndMaximizes) {
-  dlg->WindowProc(platform::WM_LBUTTONDBLCLK, 0, platform::MakePointLParam(300, 10));
+  ClickAt(300, 10, 2);
   // Back to 1000 x 700 where it stood before: centred on the work area.
-  ASSERT_TRUE(PumpUntil([&] {
-    return !dlg->IsZoomed() && RootRect(*dlg) == Rect::FromSize(140, 34, 1000, 700);
-  })) << dlg->IsZoomed()
-      << " " << Show(RootRect(*dlg));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return !dlg->IsZoomed() && RootRect(*dlg) == Rect::FromSize(140, 34, 1000, 700); }, 10000))
+      << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
   EXPECT_FALSE(dlg->IsMaximizedLayout());
   WaitLayoutSettled(1000);
   EXPECT_TRUE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
   EXPECT_FALSE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
 
-  dlg->WindowProc(platform::WM_LBUTTONDBLCLK, 0, platform::MakePointLParam(300, 10));
-  ASSERT_TRUE(PumpUntil([&] { return dlg->IsZoomed() && RootRect(*dlg) == platform::GetWorkArea(); }))
+  ClickAt(300, 10, 2);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsZoomed() && RootRect(*dlg) == platform::GetWorkArea(); }, 10000))
       << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
   WaitLayoutSettled(1280);
   EXPECT_TRUE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
@@ -203,25 +272,37 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   EXPECT_EQ(dlg->NoticeButton().GetRect(), Rect::FromSize(1280 - 702, 3, 180, 24));
   ASSERT_TRUE(dlg->NoticeButtonScreenRect());
   EXPECT_EQ(dlg->NoticeButtonScreenRect()->left, 578);
+  // The image's see-through corners show the title strip on the screen.
+  platform::CairoSurfacePtr strip(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, kTitleHeight));
+  {
+    platform::CairoPtr cr(cairo_create(strip.get()));
+    dlg->PaintClient(cr.get());
+  }
+  const Rect notice = dlg->NoticeButton().GetRect();
+  const Rect onScreen = *dlg->NoticeButtonScreenRect();
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, std::pair{notice.Width() - 1, 0}, std::pair{0, notice.Height() - 1},
+        std::pair{notice.Width() - 1, notice.Height() - 1}}) {
+    const std::uint32_t expected =
+        testing_support::Pixel(strip.get(), notice.left + x, notice.top + y) & 0xFFFFFF;
+    EXPECT_TRUE(PumpUntil(
+        [&] { return testing_support::ScreenPixel(onScreen.left + x, onScreen.top + y) == expected; }, 5000))
+        << x << "," << y << ": " << std::hex
+        << testing_support::ScreenPixel(onScreen.left + x, onScreen.top + y).value_or(0)
+        << " on the screen, the strip has " << expected;
+  }
 
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);
-  int flashes = 0, last = 0;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        const int now = dlg->NoticeButton().GetHighlight();
-        if (now == 1 && last == 0) ++flashes;
-        last = now;
-        return !dlg->HasTimer(kTimerFlashOn) && !dlg->HasTimer(kTimerFlashOff);
-      },
-      10000));
-  EXPECT_EQ(flashes, 5);
+  ASSERT_TRUE(
+      PumpUntil([&] { return !dlg->HasTimer(kTimerFlashOn) && !dlg->HasTimer(kTimerFlashOff); }, 20000));
+  EXPECT_EQ(dlg->flashes, 5);
   EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
 
   // A click while it flashes: the chat window shows and the flashing ends.
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);
   ASSERT_TRUE(PumpUntil([&] { return dlg->NoticeButton().GetHighlight() == 1; }));
-  dlg->SendMessage(WM_LHS_BUTTON_CLICKED);
-  EXPECT_EQ(chat->shows, 1);
+  ClickAt(notice.left + 90, notice.top + 12);
+  EXPECT_TRUE(PumpUntil([&] { return chat->shows == 1; }, 5000));
   EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
   EXPECT_FALSE(dlg->HasTimer(kTimerFlashOn));
   EXPECT_FALSE(dlg->HasTimer(kTimerFlashOff));
@@ -241,17 +322,83 @@ TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ASSERT_TRUE(PumpUntil([&] { return dlg->IsWindowVisible(); }));
 
   // Minimized with the button, the boss key brings it back in its layout.
-  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_MINIMIZE, 0));
-  ASSERT_TRUE(PumpUntil([&] { return dlg->IsIconic(); }));
+  ActivateMain();
+  ClickButton(IDC_MINIMIZE);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsIconic(); }, 10000));
   EXPECT_EQ(dlg->MinimizedByButton(), 1);
   Key("F10");
   ASSERT_TRUE(PumpUntil([&] { return !dlg->IsIconic() && dlg->IsZoomed() && dlg->IsWindowVisible(); }));
   EXPECT_EQ(dlg->MinimizedByButton(), 0);
 }
 
+// Hidden and shown again with the boss key, a window the player moved comes
+// back to the pixel where it was.
+TEST_F(MainWindow, BossKeyTwiceLeavesARestoredWindowWhereItWas) {
+  Restore();
+  const Rect before = RootRect(*dlg);
+  DragStrip(300, 12, 240 - before.left, 54 - before.top);
+  ASSERT_TRUE(PumpUntil([&] { return RootRect(*dlg) == Rect::FromSize(240, 54, 1000, 700); }, 5000))
+      << Show(RootRect(*dlg));
+  Key("F10");
+  ASSERT_TRUE(PumpUntil([&] { return !gtk_widget_get_mapped(dlg->GetWidget()); }, 5000));
+  Key("F10");
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg->GetWidget()); }, 5000));
+  testing_support::PumpFor(500);  // the window manager has had its say
+  EXPECT_EQ(RootRect(*dlg), Rect::FromSize(240, 54, 1000, 700)) << Show(RootRect(*dlg));
+  EXPECT_FALSE(dlg->IsZoomed());
+}
+
+// The cleaning mask lies exactly over the main window, also where the window
+// reaches below the work area, at 229/255 opacity as the X server has it.
+TEST_F(MainWindow, TheMaskCoversTheWindowAtItsOpacityAlsoPartlyBelowTheWorkArea) {
+  Restore();
+  const Rect before = RootRect(*dlg);
+  DragStrip(300, 12, 200 - before.left, 300 - before.top);
+  ASSERT_TRUE(PumpUntil([&] { return RootRect(*dlg).top == 300; }, 5000)) << Show(RootRect(*dlg));
+  ASSERT_GT(RootRect(*dlg).bottom, platform::GetWorkArea().bottom);
+  ClickButton(IDC_CLEARCACHE);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
+  EXPECT_TRUE(dlg->maskShownWhileCleaning);
+  EXPECT_EQ(dlg->maskOpacity, 229);
+  EXPECT_EQ(dlg->maskRect, RootRect(*dlg)) << Show(dlg->maskRect) << " over " << Show(RootRect(*dlg));
+  EXPECT_FALSE(dlg->Mask()->IsWindowVisible());
+}
+
+// The tooltip of the right-most button that has one stays on the screen.
+TEST_F(MainWindow, ChromeTooltipsStayInsideTheWorkArea) {
+  WaitLayoutSettled(1280);
+  const Rect window = RootRect(*dlg);
+  const Rect button = dlg->Button(IDC_FULLSCREEN)->GetRect();
+  ASSERT_TRUE(testing_support::RunXdotool({"mousemove", std::to_string(window.left + button.right - 3),
+                                           std::to_string(window.top + button.top + 12)}));
+  GtkWidget* tip = nullptr;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        GList* all = gtk_window_list_toplevels();
+        for (GList* it = all; it; it = it->next) {
+          GtkWidget* w = GTK_WIDGET(it->data);
+          if (gtk_widget_get_mapped(w) &&
+              gtk_window_get_type_hint(GTK_WINDOW(w)) == GDK_WINDOW_TYPE_HINT_TOOLTIP)
+            tip = w;
+        }
+        g_list_free(all);
+        return tip != nullptr;
+      },
+      6000))
+      << "no tooltip";
+  GdkWindow* gdk = gtk_widget_get_window(tip);
+  int x = 0, y = 0;
+  gdk_window_get_origin(gdk, &x, &y);
+  const Rect shown = Rect::FromSize(x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+  const Rect area = platform::GetWorkArea();
+  EXPECT_GT(shown.Width(), 60);
+  EXPECT_TRUE(shown.left >= area.left && shown.top >= area.top && shown.right <= area.right &&
+              shown.bottom <= area.bottom)
+      << Show(shown);
+}
+
 TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
-  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_RESTORE, 0));
-  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsZoomed(); }));
+  Restore();
 
   ActivateOther();
   Key("F11");
@@ -272,6 +419,31 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
   EXPECT_TRUE(dlg->IsMaximizedLayout());
   EXPECT_TRUE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
   EXPECT_FALSE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
+}
+
+// A settings file without "screentoggle" and with an unknown "fullscreen" key
+// registers neither: the bare 0 key stays with the other programs, and the
+// launcher log says why.
+TEST(MainWindowHotKeys, AMissingOrUnknownKeyRegistersNothing) {
+  MRLN_REQUIRE_DISPLAY();
+  if (!std::getenv("VEX_PLATFORM_URL")) GTEST_SKIP() << "needs the GUI bench";
+  testing_support::TempHome home;
+  testing_support::WriteFile(app::SettingsFilePath(), "[Setting]\r\nfullscreen=Ctrl+Nope\r\n");
+  CRidiziDlg dlg(
+      [](platform::Window*) { return std::string(); },
+      [](platform::Window*, NoticeButtonRect, const std::string&) { return std::unique_ptr<VipChatLink>(); });
+  ASSERT_TRUE(dlg.Create());
+  dlg.ShowWindow(true);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 10000));
+  testing_support::OtherProgramWindow other(900, 300, 200, 100);
+  ASSERT_TRUE(other.Activate());
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "0"}));
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
+  testing_support::PumpUntil([] { return false; }, 500);  // a boss key would have hidden it by now
+  EXPECT_TRUE(gtk_widget_get_mapped(dlg.GetWidget()));
+  const std::string log = app::Utf16LeToUtf8(testing_support::ReadFile(app::LogFilePath()));
+  EXPECT_NE(log.find("Hotkey not registered:screentoggle is missing"), std::string::npos) << log;
+  EXPECT_NE(log.find("Hotkey not registered:fullscreen=Ctrl+Nope names no key"), std::string::npos) << log;
 }
 
 // Clicks the tray icon's menu item `index` with the real pointer.
@@ -340,8 +512,8 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
 
   // Confirmed: the icon goes and the window ends.
   dlg->promptAnswer = platform::IDOK;
-  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_CLOSE, 0));
-  EXPECT_FALSE(dlg->IsTrayIconAdded());
+  ClickButton(IDC_CLOSE);
+  EXPECT_TRUE(PumpUntil([&] { return !dlg->IsTrayIconAdded(); }, 5000));
   EXPECT_FALSE(dlg->Tray().IsAdded());
 }
 
@@ -389,11 +561,13 @@ TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
 }
 
 TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
-  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_SERVER, 0));
-  ASSERT_EQ(dlg->prompts.size(), 1u);
+  WaitLayoutSettled(1280);
+  ClickButton(IDC_SERVER);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->prompts.size() == 1; }, 5000));
   EXPECT_EQ(dlg->prompts[0], "选服|您是否退出当前服务器，重新选择新服务器？");
   dlg->promptAnswer = platform::IDOK;
-  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_SERVER, 0));
+  ClickButton(IDC_SERVER);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->prompts.size() == 3; }, 5000));
   EXPECT_EQ(dlg->prompts.back(), "restart");
 }
 
@@ -421,8 +595,9 @@ TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   ASSERT_TRUE(PumpUntil([&] { return dlg->PeerWindow() == GDK_WINDOW_XID(peer); }));
   EXPECT_FALSE(dlg->NoticeButton().HasWidget());
 
-  dlg->SendMessage(platform::WM_COMMAND, platform::MakeWParam(IDC_FULLSCREEN, 0));
-  ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); }));
+  WaitLayoutSettled(1280);
+  ClickButton(IDC_FULLSCREEN);
+  ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); }, 5000));
   EXPECT_EQ(heard[0], std::make_pair(long{WM_PEER_FULLSCREEN}, 1L));
   EXPECT_TRUE(dlg->IsFullScreen());
   gdk_window_remove_filter(peer, record, &heard);
@@ -441,26 +616,136 @@ bool ChatWindowShown() {
   return shown;
 }
 
-// The whole VIP path with the real chat window: the worker's address opens the
-// chat page hidden, the page's agent makes the notice button appear with the
-// name, and a click on it shows the chat window below it.
-TEST(MainWindowVip, ChatPageAgentShowsTheNoticeAndAClickOpensTheChat) {
+// The whole VIP path with the real chat window, the main window in its real
+// modal run: the worker's address opens the chat page hidden, the page's agent
+// makes the notice button appear with the name, and a click on it opens the
+// chat below it. What the player types there reaches the page; F5 reloads the
+// game meanwhile; the boss key twice leaves the chat above the main window and
+// the notice button raises it; Enter on the quit prompt ends the run.
+TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
   MRLN_REQUIRE_DISPLAY();
-  const char* base = std::getenv("VEX_PLATFORM_URL");
-  if (!base) GTEST_SKIP() << "needs the GUI bench";
+  const auto bench = testing_support::SimClient::FromEnvironment();
+  if (!bench) GTEST_SKIP() << "needs the GUI bench";
   testing_support::TempHome home;
-  const std::string handOver = std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
+  std::filesystem::create_directories(std::filesystem::path(app::SettingsFilePath()).parent_path());
+  ASSERT_TRUE(app::WriteSetting("Setting", "screentoggle", "F10"));
+  const std::string handOver = bench->baseUrl() + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
   CRidiziDlg dlg([handOver](platform::Window*) { return handOver; });
-  ASSERT_TRUE(dlg.Create());
-  dlg.ShowWindow(true);
-  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000));
-  EXPECT_FALSE(dlg.VipAgentName().empty());
-  EXPECT_EQ(dlg.NoticeButton().GetText(), dlg.VipAgentName());
-  ASSERT_TRUE(dlg.VipChat());
 
-  EXPECT_FALSE(ChatWindowShown());
-  dlg.SendMessage(WM_LHS_BUTTON_CLICKED);
-  EXPECT_TRUE(PumpUntil(ChatWindowShown));
+  GtkWidget* chat = nullptr;
+  auto findChat = [&] {
+    GList* all = gtk_window_list_toplevels();
+    for (GList* it = all; it; it = it->next) {
+      const char* title = gtk_window_get_title(GTK_WINDOW(it->data));
+      if (title && std::string(title) == "VIP专员") chat = GTK_WIDGET(it->data);
+    }
+    g_list_free(all);
+    return chat != nullptr;
+  };
+  auto chatRect = [&] {
+    GdkWindow* gdk = gtk_widget_get_window(chat);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdk, &x, &y);
+    return Rect::FromSize(x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+  };
+  auto clickNotice = [&] {
+    const Rect notice = *dlg.NoticeButtonScreenRect();
+    EXPECT_TRUE(testing_support::XClick(notice.left + 90, notice.top + 12));
+  };
+  auto key = [](const char* k) { EXPECT_TRUE(testing_support::RunXdotool({"key", k})); };
+
+  bool reachedTheEnd = false;
+  // Ends a run that got stuck, so the test reports instead of hanging.
+  struct Safety {
+    CRidiziDlg* dlg;
+    guint id = 0;
+  } safety{&dlg};
+  safety.id = g_timeout_add_seconds(
+      180,
+      +[](gpointer d) -> gboolean {
+        auto* s = static_cast<Safety*>(d);
+        s->id = 0;
+        s->dlg->EndDialog(-7);
+        return G_SOURCE_REMOVE;
+      },
+      &safety);
+  guint answer = 0;
+  platform::QueueOnUiThread([&] {
+    auto body = [&] {
+      ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000)) << "no agent joined";
+      EXPECT_EQ(dlg.NoticeButton().GetText(), dlg.VipAgentName());
+      ASSERT_TRUE(findChat());
+      EXPECT_FALSE(gtk_widget_get_mapped(chat));
+      ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()) && dlg.IsActive(); }, 10000));
+
+      // The notice button opens the chat below it.
+      clickNotice();
+      ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(chat); }, 5000));
+      const Rect notice = *dlg.NoticeButtonScreenRect();
+      ASSERT_TRUE(PumpUntil(
+          [&] { return chatRect() == Rect::FromSize(notice.left, notice.bottom + 2, 440, 413); }, 5000));
+
+      // A click into the page's input and typing: the page gets the text.
+      const Rect at = chatRect();
+      ASSERT_TRUE(testing_support::XClick(at.left + 111, at.top + 388));
+      ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(chat)); }, 5000));
+      EXPECT_TRUE(gtk_widget_get_mapped(chat)) << "a click into the page hid the chat";
+      EXPECT_TRUE(testing_support::RunXdotool({"type", "--delay", "40", "hello vip"}));
+      key("Return");
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            const auto said = bench->ChatSaid();
+            return !said.empty() && said.back() == "hello vip";
+          },
+          10000));
+
+      // F5 while the chat window is the active one reloads the game page.
+      const std::size_t loads = bench->RequestsTo("/game/play_gamecode").size();
+      ASSERT_TRUE(gtk_window_is_active(GTK_WINDOW(chat)));
+      key("F5");
+      EXPECT_TRUE(PumpUntil([&] { return bench->RequestsTo("/game/play_gamecode").size() > loads; }, 10000));
+
+      // The boss key twice: both back, the chat still above the main window.
+      key("F10");
+      ASSERT_TRUE(PumpUntil([&] { return !gtk_widget_get_mapped(dlg.GetWidget()); }, 5000));
+      key("F10");
+      ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 5000));
+      EXPECT_TRUE(PumpUntil([&] { return testing_support::StackedAbove(chat, dlg.GetWidget()); }, 5000));
+      // The notice button keeps it there, in front.
+      clickNotice();
+      EXPECT_TRUE(PumpUntil([&] { return testing_support::StackedAbove(chat, dlg.GetWidget()); }, 5000));
+      EXPECT_TRUE(gtk_widget_get_mapped(chat));
+
+      // The quit prompt, confirmed with Enter, ends the run with 0.
+      const Rect close = dlg.Button(IDC_CLOSE)->GetRect();
+      const Rect window = RootRect(dlg);
+      reachedTheEnd = true;
+      answer = g_timeout_add(
+          200,
+          +[](gpointer id) -> gboolean {
+            GList* all = gtk_window_list_toplevels();
+            bool shown = false;
+            for (GList* it = all; it; it = it->next) {
+              const char* title = gtk_window_get_title(GTK_WINDOW(it->data));
+              shown = shown || (title && std::string(title) == "关闭提示" &&
+                                gtk_window_is_active(GTK_WINDOW(it->data)));
+            }
+            g_list_free(all);
+            if (!shown) return G_SOURCE_CONTINUE;
+            *static_cast<guint*>(id) = 0;
+            testing_support::RunXdotool({"key", "Return"});
+            return G_SOURCE_REMOVE;
+          },
+          &answer);
+      ASSERT_TRUE(testing_support::XClick(window.left + (close.left + close.right) / 2, window.top + 16));
+    };
+    body();
+    if (!reachedTheEnd) dlg.EndDialog(-3);
+  });
+  EXPECT_EQ(dlg.DoModal(), 0);
+  if (safety.id) g_source_remove(safety.id);
+  if (answer) g_source_remove(answer);
+  EXPECT_TRUE(reachedTheEnd);
 }
 
 // A chat page whose agent's name is 20 million characters long (after a

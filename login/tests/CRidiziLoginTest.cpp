@@ -22,6 +22,7 @@
 #include <X11/extensions/shape.h>
 #include <gdk/gdkx.h>
 #include "browser/tests/BrowserTestSupport.h"
+#include "tests/support/XWindowState.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
   EXPECT_EQ(gtk_window_get_title(gtkWindow), app::LoadString(app::IDS_PRODUCT_NAME));
   EXPECT_FALSE(gtk_window_get_decorated(gtkWindow));
   EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(gtkWindow));
-  EXPECT_NEAR(gtk_widget_get_opacity(login->GetWidget()), 250.0 / 255.0, 0.005);
+  EXPECT_EQ(testing_support::XOpacity255(login->GetWidget()), 250);  // as the X server has it
   EXPECT_EQ(login->MinimizeButton().GetRect(), Rect::FromSize(601, 1, 20, 20));
   EXPECT_EQ(login->CloseButton().GetRect(), Rect::FromSize(636, 0, 25, 25));
 
@@ -218,8 +219,7 @@ TEST_F(LoginWindowTest, EveryNavigationIsShownAndOnlyTheGameCodeHandsOver) {
 struct PromptAnswer {
   bool ok;
   bool seen = false;
-  static gboolean Try(gpointer data) {
-    auto* self = static_cast<PromptAnswer*>(data);
+  static GtkWidget* ShownBox() {
     GList* all = gtk_window_list_toplevels();
     GtkWidget* box = nullptr;
     for (GList* it = all; it; it = it->next) {
@@ -228,6 +228,11 @@ struct PromptAnswer {
         box = GTK_WIDGET(it->data);
     }
     g_list_free(all);
+    return box;
+  }
+  static gboolean Try(gpointer data) {
+    auto* self = static_cast<PromptAnswer*>(data);
+    GtkWidget* box = ShownBox();
     if (!box) return G_SOURCE_CONTINUE;
     self->seen = true;
     SpinFor(300);
@@ -254,12 +259,15 @@ TEST_F(LoginWindowTest, CancellingTheClosePromptLeavesEverything) {
       const auto [x, y] = Origin();
       Click(x + 636 + 12, y + 12);
     } else {
-      login->WindowProc(platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
+      // The window manager's close (openbox binds it to Alt+F4).
+      login->Present();
+      EXPECT_TRUE(SpinUntil([&] { return login->IsActive(); }, 5000));
+      EXPECT_TRUE(testing_support::RunXdotool({"key", "alt+F4"}));
     }
-    SpinUntil([&] { return answer.seen; }, 5000);
+    SpinUntil([&] { return answer.seen; }, 10000);
     if (!answer.seen) g_source_remove(source);
     ASSERT_TRUE(answer.seen) << "no close prompt";
-    SpinFor(300);
+    EXPECT_TRUE(SpinUntil([] { return PromptAnswer::ShownBox() == nullptr; }, 5000));
     EXPECT_TRUE(login->IsWindowVisible());
     EXPECT_EQ(login->GetBrowserSite(), site);
     EXPECT_TRUE(gtk_widget_get_visible(View()));

@@ -82,7 +82,7 @@ TEST(LoginLauncherTest, ConfirmingTheClosePromptEndsTheProcessWithZero) {
   }
   const auto box = login ? FindXWindow({"--name", "关闭提示"}) : std::nullopt;
   if (box) {
-    ::usleep(500000);
+    testing_support::WaitForFocus(box->id);
     Screenshot("launcher-close-prompt");
     XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
   }
@@ -93,6 +93,35 @@ TEST(LoginLauncherTest, ConfirmingTheClosePromptEndsTheProcessWithZero) {
   EXPECT_EQ(login->height, 403);
   ASSERT_TRUE(box) << "no close prompt";
   ASSERT_TRUE(status) << "still running after OK";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// The player's way out of the game: the main window's close button, then
+// Enter on the quit prompt. The launcher ends with exit code 0.
+TEST(LoginLauncherTest, EnterOnTheQuitPromptEndsTheLauncherWithZero) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  testing_support::SimProcess sim({"--auto-login", "2"});
+  ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
+  const pid_t pid = testing_support::Launch(BuildPath("bin/mirelune-launcher"), {}, true);
+  // The main window fills the work area once the login page handed over.
+  std::optional<testing_support::XWindowGeometry> main;
+  for (int i = 0; i < 60 && !(main && main->width > 1000); ++i)
+    main = FindXWindow({"--all", "--pid", std::to_string(pid), "--name", "Mirelune"}, 2000);
+  std::optional<testing_support::XWindowGeometry> box;
+  if (main && main->width > 1000) {
+    XClick(main->x + main->width - 28 + 14, main->y + 3 + 13);  // the close button
+    box = FindXWindow({"--name", "关闭提示"});
+  }
+  if (box && testing_support::WaitForFocus(box->id)) {
+    Screenshot("launcher-quit-prompt");
+    testing_support::RunXdotool({"key", "Return"});
+  }
+  const auto status = testing_support::WaitForExit(pid, 15);
+  if (!status) testing_support::EndProcess(pid);
+  ASSERT_TRUE(main && main->width > 1000) << "no main window";
+  ASSERT_TRUE(box) << "no quit prompt";
+  ASSERT_TRUE(status) << "still running after Enter";
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }

@@ -24,10 +24,13 @@ namespace {
 
 // The message box: 256 x 110, OK at (36, 66) and Cancel at (138, 66), both 82 x 34.
 // The close button (9 x 9) sits at (237, 10).
+// An answer: a click at a point of the box, or a key once it has the focus.
 struct Spot {
   int x, y;
+  const char* key = nullptr;
 };
 constexpr Spot kOk{36 + 41, 66 + 17}, kCancel{138 + 41, 66 + 17}, kClose{237 + 4, 10 + 4};
+constexpr Spot kEnter{0, 0, "Return"};
 
 // Starts argv[0] with the rest of `argv` on this display.
 pid_t Start(const std::vector<std::string>& argv) {
@@ -95,7 +98,12 @@ class UninstallGui : public ::testing::Test {
     EXPECT_EQ(box.width, 256);
     EXPECT_EQ(box.height, 110);
     Screenshot(shot);
-    Click(box, button.x, button.y);
+    if (button.key) {
+      EXPECT_TRUE(testing_support::WaitForFocus(box.id)) << "the box never got the keyboard";
+      EXPECT_TRUE(testing_support::RunXdotool({"key", button.key}));
+    } else {
+      Click(box, button.x, button.y);
+    }
     const int others = WaitForAll(first, 15);
     if (::kill(first, 0) == 0) {  // the box is still open: the click went astray
       ADD_FAILURE() << "the first stage did not end";
@@ -114,8 +122,9 @@ class UninstallGui : public ::testing::Test {
   fs::path data, dataFolder, installed, desktopEntry, menu, uninstallEntry;
 };
 
+// Enter confirms, as the OK button does.
 TEST_F(UninstallGui, ConfirmingMovesEverythingToTheTrash) {
-  const int others = AnswerWith(kOk, "uninstall-prompt");
+  const int others = AnswerWith(kEnter, "uninstall-prompt");
   EXPECT_EQ(others, 1);  // the second stage ran
   EXPECT_TRUE(fs::exists(data / "cache" / "mrlntmpu"));
   EXPECT_FALSE(fs::exists(installed));

@@ -142,8 +142,10 @@ TEST(WindowDrag, APostedCaptionPressMovesTheWindowWithThePointer) {
   w.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return w.GetWindowRect().left == 100; }));
   PumpFor(300);
-  testing_support::RunXdotool({"mousemove", "150", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                               "mousemove", "--sync", "200", "180", "sleep", "0.3", "mouseup", "1"});
+  testing_support::RunXdotool({"mousemove", "150",   "150", "sleep",     "0.2",    "mousedown",
+                               "1",         "sleep", "0.2", "mousemove", "--sync", "175",
+                               "165",       "sleep", "0.2", "mousemove", "--sync", "200",
+                               "180",       "sleep", "0.3", "mouseup",   "1"});
   PumpUntil([&] { return w.GetWindowRect().left != 100; }, 2000);
   EXPECT_EQ(w.GetWindowRect().left, 150);
   EXPECT_EQ(w.GetWindowRect().top, 130);
@@ -154,6 +156,19 @@ class TestDialog : public Dialog {
   explicit TestDialog(std::function<void(TestDialog&)> whileShown) : whileShown_(std::move(whileShown)) {
     Template().width = 120;
     Template().height = 80;
+    // Should a key or click get lost, the run still ends, with a code of its own.
+    safety_ = g_timeout_add(
+        30000,
+        +[](gpointer self) {
+          auto* me = static_cast<TestDialog*>(self);
+          me->safety_ = 0;
+          me->EndDialog(-9);
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  ~TestDialog() override {
+    if (safety_) g_source_remove(safety_);
   }
   bool OnInitDialog() override {
     ++inits;
@@ -168,55 +183,46 @@ class TestDialog : public Dialog {
 
  private:
   std::function<void(TestDialog&)> whileShown_;
+  guint safety_ = 0;
 };
 
-GdkEventKey KeyEvent(guint keyval) {
-  GdkEventKey key{};
-  key.type = GDK_KEY_PRESS;
-  key.keyval = keyval;
-  return key;
+// A real key into whatever window has the keyboard focus, through the X server.
+void PressKey(const std::string& key) {
+  EXPECT_TRUE(testing_support::RunXdotool({"key", key})) << "xdotool failed";
+}
+
+// Waits until the window manager gave `d` the keyboard focus.
+bool WaitActive(Window& w) {
+  return PumpUntil([&] { return w.IsActive(); }, 10000);
 }
 
 TEST(DialogModal, EveryWayOutReturnsItsCodeAndTheWindowIsGoneAfterwards) {
   MRLN_REQUIRE_DISPLAY();
+  if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
   struct Case {
     const char* name;
-    std::function<void(TestDialog&)> action;
+    const char* key;  // pressed once the dialog has the focus; none: EndDialog(77)
     int expected;
   };
-  const std::vector<Case> cases = {
-      {"EndDialog", [](TestDialog& d) { d.EndDialog(77); }, 77},
-      {"command IDOK", [](TestDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); }, IDOK},
-      {"command IDCANCEL", [](TestDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL, 0); }, IDCANCEL},
-      {"window manager close",
-       [](TestDialog& d) {
-         GdkEvent* ev = gdk_event_new(GDK_DELETE);
-         ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(d.GetWidget())));
-         gtk_main_do_event(ev);
-         gdk_event_free(ev);
-       },
-       IDCANCEL},
-      {"Enter",
-       [](TestDialog& d) {
-         GdkEventKey key = KeyEvent(GDK_KEY_Return);
-         gboolean handled = FALSE;
-         g_signal_emit_by_name(d.GetWidget(), "key-press-event", &key, &handled);
-       },
-       IDOK},
-      {"Escape",
-       [](TestDialog& d) {
-         GdkEventKey key = KeyEvent(GDK_KEY_Escape);
-         gboolean handled = FALSE;
-         g_signal_emit_by_name(d.GetWidget(), "key-press-event", &key, &handled);
-       },
-       IDCANCEL},
+  const Case cases[] = {
+      {"EndDialog", nullptr, 77},
+      {"Enter", "Return", IDOK},
+      {"keypad Enter", "KP_Enter", IDOK},
+      {"Escape", "Escape", IDCANCEL},
+      // The window manager's close (openbox binds it to Alt+F4).
+      {"window manager close", "alt+F4", IDCANCEL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool visibleWhileRunning = false;
     TestDialog dialog([&](TestDialog& d) {
       visibleWhileRunning = d.IsWindowVisible() && d.IsModalRunning();
-      c.action(d);
+      if (!c.key) {
+        d.EndDialog(77);
+        return;
+      }
+      ASSERT_TRUE(WaitActive(d));
+      PressKey(c.key);
     });
     EXPECT_EQ(dialog.DoModal(), c.expected);
     EXPECT_TRUE(visibleWhileRunning);
@@ -227,25 +233,87 @@ TEST(DialogModal, EveryWayOutReturnsItsCodeAndTheWindowIsGoneAfterwards) {
 
 TEST(DialogModal, EnterTakenByTheFocusedChildIsNoDialogCommand) {
   MRLN_REQUIRE_DISPLAY();
-  std::vector<int> okCommands;
+  if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
+  int ok = 0;
+  int activated = 0;
   TestDialog dialog([&](TestDialog& d) {
-    int ok = 0;
     d.Messages().OnCommand(IDOK, [&] { ++ok; });
     GtkWidget* entry = gtk_entry_new();
+    g_signal_connect(entry, "activate",
+                     G_CALLBACK(+[](GtkEntry*, gpointer count) { ++*static_cast<int*>(count); }), &activated);
     d.PlaceChild(entry, 0, 0, 100, 24);
     gtk_widget_show(entry);
     gtk_widget_grab_focus(entry);
-    GdkEventKey key = KeyEvent(GDK_KEY_Return);
-    gboolean handled = FALSE;
-    g_signal_emit_by_name(d.GetWidget(), "key-press-event", &key, &handled);
-    okCommands.push_back(ok);  // the entry took it
+    ASSERT_TRUE(WaitActive(d));
+    EXPECT_TRUE(testing_support::RunXdotool({"type", "--delay", "30", "abc"}));
+    PressKey("Return");
+    PumpUntil([&] { return activated > 0; }, 5000);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "abc");
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(ok, 0);  // the entry took it
     gtk_window_set_focus(d.GetGtkWindow(), nullptr);
-    g_signal_emit_by_name(d.GetWidget(), "key-press-event", &key, &handled);
-    okCommands.push_back(ok);  // nobody else wanted it: the dialog's IDOK
+    PressKey("Return");
+    PumpUntil([&] { return ok > 0; }, 5000);
+    EXPECT_EQ(ok, 1);  // nobody else wanted it: the dialog's IDOK
     d.EndDialog(9);
   });
   EXPECT_EQ(dialog.DoModal(), 9);
-  EXPECT_EQ(okCommands, (std::vector<int>{0, 1}));
+}
+
+// A click at the middle of a window's client area through the X server.
+void ClickInto(Window& w, int x, int y) {
+  const Rect r = w.GetWindowRect();
+  EXPECT_TRUE(testing_support::XClick(r.left + x, r.top + y)) << "xdotool failed";
+}
+
+// A modal run disables its owner and nothing else: another top-level window of
+// the process still takes clicks and typing, and the owner takes input again
+// once the dialog has ended.
+TEST(DialogModal, OnlyTheOwnerIsBlockedWhileItRuns) {
+  MRLN_REQUIRE_DISPLAY();
+  if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
+  WindowStyle style;
+  style.width = 300;
+  style.height = 200;
+  RecordingWindow owner;
+  int ownerPresses = 0;
+  owner.Messages().On(WM_LBUTTONDOWN, [&](WPARAM, LPARAM) {
+    ++ownerPresses;
+    return 0;
+  });
+  ASSERT_TRUE(owner.CreateNativeWindow(style));
+  owner.SetWindowPos(40, 40);
+  owner.ShowWindow(true);
+  Window other;
+  ASSERT_TRUE(other.CreateNativeWindow(style));
+  GtkWidget* entry = gtk_entry_new();
+  other.PlaceChild(entry, 20, 20, 200, 30);
+  gtk_widget_show(entry);
+  other.SetWindowPos(600, 300);
+  other.ShowWindow(true);
+  ASSERT_TRUE(
+      PumpUntil([&] { return owner.GetWindowRect().left == 40 && other.GetWindowRect().left == 600; }));
+  PumpFor(300);
+
+  bool ownerDisabled = false;
+  TestDialog dialog([&](TestDialog& d) {
+    ASSERT_TRUE(WaitActive(d));
+    ownerDisabled = !owner.IsWindowEnabled();
+    ClickInto(owner, 250, 180);  // off the dialog, which sits in the middle
+    ClickInto(other, 60, 35);
+    EXPECT_TRUE(PumpUntil([&] { return other.IsActive(); }, 5000));
+    EXPECT_TRUE(testing_support::RunXdotool({"type", "--delay", "30", "typed"}));
+    PumpUntil([&] { return std::string(gtk_entry_get_text(GTK_ENTRY(entry))) == "typed"; }, 5000);
+    d.EndDialog(IDOK);
+  });
+  dialog.SetOwner(&owner);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_EQ(ownerPresses, 0);
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry)), "typed");
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  ClickInto(owner, 250, 180);
+  EXPECT_TRUE(PumpUntil([&] { return ownerPresses == 1; }, 5000));
 }
 
 TEST(DialogModal, TimersAndPostsKeepRunningInsideTheNestedLoop) {

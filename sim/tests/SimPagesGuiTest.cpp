@@ -213,6 +213,14 @@ TEST_F(SimPagesGuiTest, ChatPageReportsAgentAndMessagesThroughTheBridge) {
   ASSERT_TRUE(RunUntil([&] { return CallsNamed("getNewMsg") >= 2; }, 10000));
   EXPECT_NE(Evaluate("document.querySelector('.agent:last-child').textContent").find("订单号"),
             std::string::npos);
+  // What the player sent reaches the platform.
+  const testing_support::SimClient platform(sim_.baseUrl());
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        const auto said = platform.ChatSaid();
+        return !said.empty() && said.back() == "充值没到账";
+      },
+      10000));
 }
 
 TEST_F(SimPagesGuiTest, ChatPageWorksWithoutABridge) {

@@ -92,6 +92,19 @@ inline std::optional<int> WaitForExit(pid_t pid, int seconds) {
   return std::nullopt;
 }
 
+// Ends (SIGKILL) every process whose executable is `exe`: what a test
+// started from a file of its own temporary home, however it was started.
+inline void EndProcessesRunning(const std::filesystem::path& exe) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code linkError;
+    if (std::filesystem::read_symlink(entry.path() / "exe", linkError) == exe)
+      ::kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
+  }
+}
+
 // Ends the child `pid` with `signal` and reaps it.
 inline void EndProcess(pid_t pid, int signal = SIGKILL) {
   if (pid <= 0) return;

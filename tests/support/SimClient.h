@@ -137,6 +137,23 @@ class SimClient {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // What the chat page reported the player sent (its "/vip/said?text=..."
+  // requests), decoded, in order.
+  std::vector<std::string> ChatSaid() const {
+    std::vector<std::string> said;
+    const std::string key = "\"query\":\"text=";
+    for (const auto& line : RequestsTo("/vip/said")) {
+      auto at = line.find(key);
+      if (at == std::string::npos) continue;
+      at += key.size();
+      const std::string raw = line.substr(at, line.find('"', at) - at);
+      int length = 0;
+      char* text = curl_easy_unescape(nullptr, raw.c_str(), static_cast<int>(raw.size()), &length);
+      said.emplace_back(text, static_cast<std::size_t>(length));
+      curl_free(text);
+    }
+    return said;
+  }
   // The log lines of requests to `path` (e.g. "/client.html"), in order.
   std::vector<std::string> RequestsTo(const std::string& path) const {
     std::vector<std::string> out;

@@ -3,6 +3,7 @@
 // processes' windows. xdotool runs as a child while the default main loop
 // keeps running, so this process's windows see every event as it comes.
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -107,5 +108,57 @@ inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>
       timeoutMs);
   return found;
 }
+
+// Waits until the window with the X id `id` (as xdotool prints it) has the
+// keyboard focus.
+inline bool WaitForFocus(const std::string& id, int timeoutMs = 10000) {
+  return PumpUntil(
+      [&] {
+        const auto focus = XdotoolOutput({"getwindowfocus"});
+        if (focus && std::atol(focus->c_str()) == std::atol(id.c_str())) return true;
+        PumpFor(50);
+        return false;
+      },
+      timeoutMs);
+}
+
+// A window of another program (xev) to put in front of the launcher's. It
+// ends, by its PID, with the object.
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow(int x, int y, int width, int height) {
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                 std::to_string(x) + "+" + std::to_string(y);
+    // xev names no process on its window: it is found by a name of its own.
+    const std::string name =
+        "mrln-other-program-" + std::to_string(::getpid()) + "-" + std::to_string(++Count());
+    const char* argv[] = {"xev",    "-name",    name.c_str(), "-geometry", geometry.c_str(),
+                          "-event", "property", nullptr};
+    proc_ = g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDOUT_SILENCE, nullptr);
+    if (!proc_) return;
+    const auto window = FindXWindow({"--name", name}, 15000);
+    if (window) id_ = window->id;
+  }
+  ~OtherProgramWindow() {
+    if (!proc_) return;
+    g_subprocess_force_exit(proc_);
+    g_subprocess_wait(proc_, nullptr, nullptr);
+    g_object_unref(proc_);
+  }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  bool Shown() const { return !id_.empty(); }
+  // Brings it to the front with the keyboard focus, as a click on it would.
+  bool Activate() const { return Shown() && RunXdotool({"windowactivate", "--sync", id_}); }
+
+ private:
+  static int& Count() {
+    static int count = 0;
+    return count;
+  }
+  GSubprocess* proc_ = nullptr;
+  std::string id_;
+};
 
 }  // namespace testing_support

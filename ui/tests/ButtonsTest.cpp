@@ -6,6 +6,7 @@
 #include "core/LauncherProtocol.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Pixels.h"
+#include "tests/support/XInput.h"
 #include "ui/CLhsButton.h"
 #include "ui/CTouchButton.h"
 #include "ui/ColorMatrix.h"
@@ -49,13 +50,49 @@ class Parent : public platform::Window {
       ++lhsClicks;
       return 0;
     });
+    SetWindowPos(kLeft, kTop);
     ShowWindow(true);
+  }
+  // Where the window stands on the screen.
+  static constexpr int kLeft = 100, kTop = 100;
+  bool Placed() const {
+    GdkWindow* gdk = gtk_widget_get_window(GetWidget());
+    int x = 0, y = 0;
+    if (gdk) gdk_window_get_origin(gdk, &x, &y);
+    return gdk && gtk_widget_get_mapped(GetWidget()) && x == kLeft && y == kTop;
   }
   void OnPaint(cairo_t* cr) override { FillSolid(cr, {0, 0, 300, 120}, colour[0], colour[1], colour[2]); }
   std::uint8_t colour[3] = {10, 20, 30};
   std::map<unsigned, int> commands;
   int lhsClicks = 0;
 };
+
+// The real pointer, moved to a point of the parent's client area, pressed and
+// released there; each waits for what the step must lead to.
+void PointerTo(int x, int y) {
+  EXPECT_TRUE(testing_support::RunXdotool(
+      {"mousemove", std::to_string(Parent::kLeft + x), std::to_string(Parent::kTop + y)}));
+}
+// Moves the pointer onto a point of the parent until `reached` holds: the
+// pointer goes back and forth by one pixel, so a first motion that came
+// before the window was ready to see it is not the only one.
+bool PointerOnto(int x, int y, const std::function<bool()>& reached) {
+  int step = 0;
+  return PumpUntil(
+      [&] {
+        if (reached()) return true;
+        PointerTo(x + (step++ % 2), y);
+        PumpUntil(reached, 300);
+        return reached();
+      },
+      10000);
+}
+void PointerDown() {
+  EXPECT_TRUE(testing_support::RunXdotool({"mousedown", "1"}));
+}
+void PointerUp() {
+  EXPECT_TRUE(testing_support::RunXdotool({"mouseup", "1"}));
+}
 
 // The expected face: the parent's colour with `image` over it.
 platform::CairoSurfacePtr Composite(const std::uint8_t rgb[3], cairo_surface_t* image, int w, int h) {
@@ -77,9 +114,13 @@ class TouchButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MRLN_REQUIRE_DISPLAY();
+    if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
+    PointerTo(-50, -50);  // away from where the button will be
     parent = std::make_unique<Parent>();
     button.Create(parent.get(), 1);
     button.SetWindowPos(20, 30, 82, 34);
+    ASSERT_TRUE(
+        PumpUntil([&] { return parent->Placed() && gtk_widget_get_mapped(button.GetWidget()); }, 10000));
   }
   std::unique_ptr<Parent> parent;
   CTouchButton button;
@@ -116,20 +157,21 @@ TEST_F(TouchButtonTest, EachStateDrawsItsFaceBuiltOverTheParentsBackground) {
     cairo_surface_t* expected;
   };
   const Step steps[] = {
-      {"enter", [&] { button.OnPointerEnter(); }, CTouchButton::Face::Hover, expectHover.get()},
-      {"press", [&] { button.OnLButtonDown(5, 5); }, CTouchButton::Face::Pressed, expectPressed.get()},
-      {"drag out", [&] { button.OnPointerMove(200, 5); }, CTouchButton::Face::Normal, expectNormal.get()},
-      {"drag back", [&] { button.OnPointerMove(6, 6); }, CTouchButton::Face::Pressed, expectPressed.get()},
-      {"release", [&] { button.OnLButtonUp(6, 6); }, CTouchButton::Face::Hover, expectHover.get()},
-      {"leave", [&] { button.OnPointerLeave(); }, CTouchButton::Face::Normal, expectNormal.get()},
+      {"enter", [&] { PointerOnto(40, 45, [&] { return button.IsHover(); }); }, CTouchButton::Face::Hover,
+       expectHover.get()},
+      {"press", [] { PointerDown(); }, CTouchButton::Face::Pressed, expectPressed.get()},
+      {"drag out", [] { PointerTo(220, 45); }, CTouchButton::Face::Normal, expectNormal.get()},
+      {"drag back", [] { PointerTo(42, 46); }, CTouchButton::Face::Pressed, expectPressed.get()},
+      {"release", [] { PointerUp(); }, CTouchButton::Face::Hover, expectHover.get()},
+      {"leave", [] { PointerTo(-50, -50); }, CTouchButton::Face::Normal, expectNormal.get()},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.act();
-    EXPECT_EQ(button.CurrentFace(), step.face);
+    EXPECT_TRUE(PumpUntil([&] { return button.CurrentFace() == step.face; }, 5000));
     EXPECT_TRUE(SameImage(PaintOf(button).get(), step.expected));
   }
-  EXPECT_EQ(parent->commands[1], 1);  // the release on the button was one click
+  EXPECT_TRUE(PumpUntil([&] { return parent->commands[1] == 1; }, 5000));  // the release on it was one click
 }
 
 TEST_F(TouchButtonTest, FacesKeepTheBackgroundOfTheFirstPaint) {
@@ -141,26 +183,12 @@ TEST_F(TouchButtonTest, FacesKeepTheBackgroundOfTheFirstPaint) {
   EXPECT_EQ(Pixel(later.get(), 60, 30), 0xFF0A141Eu);  // still (10, 20, 30)
 }
 
-GdkEvent* ButtonEvent(GtkWidget* widget, GdkEventType type) {
-  GdkEvent* ev = gdk_event_new(type);
-  ev->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-  ev->button.button = 1;
-  ev->button.x = 10;
-  ev->button.y = 10;
-  ev->button.time = GDK_CURRENT_TIME;
-  gdk_event_set_device(ev, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-  return ev;
-}
-
 TEST_F(TouchButtonTest, DoubleClickCountsAsTwoClicks) {
   button.SetImages(316, 315, 315);
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_window(button.GetWidget()) != nullptr; }));
-  for (GdkEventType type :
-       {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* ev = ButtonEvent(button.GetWidget(), type);
-    gtk_widget_event(button.GetWidget(), ev);
-    gdk_event_free(ev);
-  }
+  PointerTo(40, 45);
+  EXPECT_TRUE(testing_support::RunXdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+  EXPECT_TRUE(PumpUntil([&] { return parent->commands[1] == 2; }, 5000));
+  PumpUntil([] { return false; }, 300);  // and no third
   EXPECT_EQ(parent->commands[1], 2);
 }
 
@@ -171,12 +199,12 @@ TEST_F(TouchButtonTest, TooltipAppearsAfterItsDelayOnlyWithText) {
   button.SetToolTipText("选择新的服务器", true);
   ASSERT_NE(button.GetToolTip(), nullptr);
   EXPECT_EQ(button.GetToolTip()->GetInitialDelay(), 2000u);
-  button.OnPointerEnter();
+  ASSERT_TRUE(PointerOnto(40, 45, [&] { return button.IsHover(); }));
   PumpFor(1500);
   EXPECT_FALSE(button.GetToolTip()->IsShowing());
-  EXPECT_TRUE(PumpUntil([&] { return button.GetToolTip()->IsShowing(); }, 1500));
-  button.OnPointerLeave();
-  EXPECT_FALSE(button.GetToolTip()->IsShowing());
+  EXPECT_TRUE(PumpUntil([&] { return button.GetToolTip()->IsShowing(); }, 5000));
+  PointerTo(-50, -50);
+  EXPECT_TRUE(PumpUntil([&] { return !button.GetToolTip()->IsShowing(); }, 5000));
 }
 
 std::unique_ptr<Image> SolidImage(int w, int h, double r, double g, double b) {
@@ -191,9 +219,13 @@ class LhsButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MRLN_REQUIRE_DISPLAY();
+    if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool missing";
+    PointerTo(-50, -50);
     parent = std::make_unique<Parent>();
     button.Create(parent.get(), Rect{});
     button.SetWindowPos(10, 3, 180, 24);
+    ASSERT_TRUE(
+        PumpUntil([&] { return parent->Placed() && gtk_widget_get_mapped(button.GetWidget()); }, 10000));
   }
   // Colour of the painted button's top-left pixel.
   std::uint32_t Painted() {
@@ -207,20 +239,34 @@ class LhsButtonTest : public ::testing::Test {
 };
 
 TEST_F(LhsButtonTest, OnlyAPressAndReleaseWithoutLeavingIsAClick) {
-  button.OnPointerMove(5, 5);
-  button.OnLButtonDown(5, 5);
-  button.OnPointerLeave();
-  button.OnPointerMove(6, 6);
-  button.OnLButtonUp(6, 6);
+  // Pressed, moved off and back on, released: leaving ended the press.
+  ASSERT_TRUE(PointerOnto(15, 8, [&] { return button.IsHover(); }));
+  PointerDown();
+  ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
+  PointerTo(15, 80);
+  ASSERT_TRUE(PumpUntil([&] { return !button.IsPressed(); }, 5000));
+  PointerTo(16, 9);
+  PointerUp();
+  // Pressed beside the button and released on it: the press was not its own.
+  PointerTo(250, 80);
+  PointerDown();
+  PointerTo(17, 10);
+  PointerUp();
+  PumpUntil([] { return false; }, 300);
   EXPECT_EQ(parent->lhsClicks, 0);
-  button.OnLButtonUp(6, 6);  // a release without a press
-  EXPECT_EQ(parent->lhsClicks, 0);
-  button.OnLButtonDown(6, 6);
-  button.OnLButtonUp(6, 6);
-  EXPECT_EQ(parent->lhsClicks, 1);
-  button.OnLButtonDown(6, 6);
-  button.OnPointerMove(300, 6);  // dragged off while held: also leaving
-  button.OnLButtonUp(300, 6);
+  // Pressed and released on it: one click.
+  ASSERT_TRUE(PointerOnto(18, 9, [&] { return button.IsHover(); }));
+  PointerDown();
+  ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
+  PointerUp();
+  ASSERT_TRUE(PumpUntil([&] { return parent->lhsClicks == 1; }, 5000));
+  // Pressed on it and dragged off while held: also leaving.
+  PointerDown();
+  ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
+  PointerTo(250, 9);
+  ASSERT_TRUE(PumpUntil([&] { return !button.IsPressed(); }, 5000));
+  PointerUp();
+  PumpUntil([] { return false; }, 300);
   EXPECT_EQ(parent->lhsClicks, 1);
 }
 
@@ -232,26 +278,30 @@ TEST_F(LhsButtonTest, ImagesPerStateAndHighlight) {
   button.SetHighlight(2);
   EXPECT_EQ(Painted(), 0xFFFF0000u);  // any other value: no effect
   button.SetHighlight(0);
-  button.OnPointerMove(3, 3);
+  ASSERT_TRUE(PointerOnto(13, 6, [&] { return button.IsHover(); }));
   EXPECT_EQ(Painted(), 0xFF00FF00u);  // hover
-  button.OnLButtonDown(3, 3);
+  PointerDown();
+  ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
   EXPECT_EQ(Painted(), 0xFF0000FFu);  // pressed
+  PointerTo(250, 80);                 // off the button before the release: no click
+  PointerUp();
 }
 
 TEST_F(LhsButtonTest, MissingImageGivesRedFillsAndAnEmptyLabelDrawsOnlyTheImage) {
   EXPECT_EQ(Painted(), 0xFF640000u);  // red 100
-  button.OnPointerMove(3, 3);
+  ASSERT_TRUE(PointerOnto(13, 6, [&] { return button.IsHover(); }));
   EXPECT_EQ(Painted(), 0xFFB40000u);  // red 180
-  button.OnLButtonDown(3, 3);
+  PointerDown();
+  ASSERT_TRUE(PumpUntil([&] { return button.IsPressed(); }, 5000));
   EXPECT_EQ(Painted(), 0xFFFA0000u);  // red 250
-  button.OnPointerLeave();
+  PointerTo(250, 80);
+  ASSERT_TRUE(PumpUntil([&] { return !button.IsHover(); }, 5000));
+  PointerUp();
 
+  // The image over what the parent paints there: its see-through corners
+  // show the parent.
   auto image = LoadPngImage(333);
-  auto expected = NewSurface(180, 24);
-  {
-    platform::CairoPtr cr(cairo_create(expected.get()));
-    DrawImage(cr.get(), image.get(), 0, 0);
-  }
+  auto expected = Composite(parent->colour, image->Surface(), 180, 24);
   button.SetImages(LoadPngImage(333), LoadPngImage(319), LoadPngImage(319));
   auto plain = NewSurface(180, 24);
   {

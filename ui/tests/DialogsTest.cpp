@@ -13,49 +13,21 @@ using testing_support::PumpUntil;
 
 namespace {
 
-void Click(CTouchButton& b) {
-  b.OnPointerEnter();
-  b.OnLButtonDown(2, 2);
-  b.OnLButtonUp(2, 2);
-}
-
-void Key(platform::Window& w, guint keyval) {
-  GdkEventKey key{};
-  key.type = GDK_KEY_PRESS;
-  key.keyval = keyval;
-  gboolean handled = FALSE;
-  g_signal_emit_by_name(w.GetWidget(), "key-press-event", &key, &handled);
-}
-
-// Runs `box` modally and does `action` once it is on screen.
+// Runs `box` modally and does `action` once it is on screen with the focus.
+// Should the input get lost, the box ends itself with -5.
 int RunWith(CCustomMessageBox& box, std::function<void(CCustomMessageBox&)> action) {
   platform::QueueOnUiThread([&box, action] {
-    PumpUntil([&] { return box.IsWindowVisible(); });
+    PumpUntil([&] { return box.IsWindowVisible() && box.IsActive(); }, 10000);
+    box.Messages().On(platform::WM_TIMER, [&box](platform::WPARAM, platform::LPARAM) {
+      box.EndDialog(-5);
+      return 0;
+    });
+    box.SetTimer(99, 15000);
     action(box);
   });
-  return box.DoModal();
-}
-
-TEST(CCustomMessageBox, EveryWayOutGivesItsAnswer) {
-  MRLN_REQUIRE_DISPLAY();
-  struct Case {
-    const char* name;
-    std::function<void(CCustomMessageBox&)> action;
-    int expected;
-  };
-  const Case cases[] = {
-      {"OK button", [](CCustomMessageBox& b) { Click(b.OkButton()); }, platform::IDOK},
-      {"Cancel button", [](CCustomMessageBox& b) { Click(b.CancelButton()); }, platform::IDCANCEL},
-      {"close button", [](CCustomMessageBox& b) { Click(b.CloseButton()); }, platform::IDCANCEL},
-      {"Enter", [](CCustomMessageBox& b) { Key(b, GDK_KEY_Return); }, platform::IDOK},
-      {"Escape", [](CCustomMessageBox& b) { Key(b, GDK_KEY_Escape); }, platform::IDCANCEL},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CCustomMessageBox box(nullptr);
-    box.SetCaptionAndText("关闭提示", "是否退出Mirelune极速登录器？");
-    EXPECT_EQ(RunWith(box, c.action), c.expected);
-  }
+  const int result = box.DoModal();
+  box.KillTimer(99);
+  return result;
 }
 
 TEST(CCustomMessageBox, LayoutDefaultCaptionAndTrimmedText) {
@@ -128,18 +100,32 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
   bool stillOpen = false;
   CTouchButton::Face hoverFace = CTouchButton::Face::None;
   const int result = RunWith(box, [&](CCustomMessageBox& b) {
-    // Should the click get lost, the box ends itself with a code of its own.
-    b.Messages().On(platform::WM_TIMER, [&b](platform::WPARAM, platform::LPARAM) {
-      b.EndDialog(-5);
-      return 0;
-    });
-    b.SetTimer(99, 8000);
     PumpFor(300);  // let the window manager place it
     before = b.GetWindowRect();
     const std::string x = std::to_string(before.left + 20), y = std::to_string(before.top + 50);
-    testing_support::RunXdotool({"mousemove", x, y, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                                 "mousemove", "--sync", std::to_string(before.left + 80),
-                                 std::to_string(before.top + 90), "sleep", "0.3", "mouseup", "1"});
+    testing_support::RunXdotool({"mousemove",
+                                 x,
+                                 y,
+                                 "sleep",
+                                 "0.2",
+                                 "mousedown",
+                                 "1",
+                                 "sleep",
+                                 "0.2",
+                                 "mousemove",
+                                 "--sync",
+                                 std::to_string(before.left + 50),
+                                 std::to_string(before.top + 70),
+                                 "sleep",
+                                 "0.2",
+                                 "mousemove",
+                                 "--sync",
+                                 std::to_string(before.left + 80),
+                                 std::to_string(before.top + 90),
+                                 "sleep",
+                                 "0.3",
+                                 "mouseup",
+                                 "1"});
     PumpUntil([&] { return b.GetWindowRect().left != before.left; }, 2000);
     afterDrag = b.GetWindowRect();
     // A press on the OK button and a move never drag the box, and a release
@@ -158,7 +144,6 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     stillOpen = b.IsWindowVisible();
     testing_support::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "click", "1"});
   });
-  box.KillTimer(99);
   EXPECT_EQ(afterDrag.left - before.left, 60);
   EXPECT_EQ(afterDrag.top - before.top, 40);
   EXPECT_EQ(afterButton, afterDrag);

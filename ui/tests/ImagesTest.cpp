@@ -104,6 +104,35 @@ TEST(CMyMemDC, ZeroRectangleCoversTheClipBoxAndOnlyThatIsCopied) {
   EXPECT_EQ(Pixel(target.get(), 5, 5), 0u);
 }
 
+// On a screen scaled by 2 the buffer has two pixels a unit: text drawn
+// through it comes out exactly as text drawn straight onto the target.
+TEST(CMyMemDC, BuffersAtTheTargetsPixelDensity) {
+  auto scaled = [] {
+    platform::CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 60));
+    cairo_surface_set_device_scale(s.get(), 2, 2);  // 120 x 30 units
+    return s;
+  };
+  auto draw = [](cairo_t* cr) {
+    FillSolid(cr, {0, 0, 120, 30}, 20, 30, 60);
+    DrawString(cr, "VIP专员-小月", SongTi9(), {0, 0, 120, 30}, {TextAlign::Center, true, true, false},
+               {255, 255, 245, 190});
+  };
+  const platform::CairoSurfacePtr direct = scaled(), buffered = scaled();
+  {
+    platform::CairoPtr cr(cairo_create(direct.get()));
+    draw(cr.get());
+  }
+  {
+    platform::CairoPtr cr(cairo_create(buffered.get()));
+    CMyMemDC dc(cr.get(), platform::Rect{0, 0, 120, 30});
+    draw(dc);
+  }
+  int differing = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 240; ++x) differing += Pixel(direct.get(), x, y) != Pixel(buffered.get(), x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(CMyMemDC, PrintingTargetIsDrawnOnDirectly) {
   platform::CairoSurfacePtr pdf(cairo_pdf_surface_create_for_stream(
       [](void*, const unsigned char*, unsigned int) { return CAIRO_STATUS_SUCCESS; }, nullptr, 100, 100));

@@ -250,8 +250,18 @@ TEST_F(UpdateGui, ASignedNewerBuildIsInstalledRestartedAndItsBackupGoes) {
   fs::copy_file(BuildPath("bin/mirelune-launcher"), installed);
   const fs::path next = BuildPath("tests/mirelune-launcher-next");
   const std::string nextBytes = ReadFile(next);
+  // Whatever happens, no launcher started from here outlives the test (one
+  // left behind would keep the test's output open).
+  struct EndTheInstalledCopy {
+    fs::path exe;
+    ~EndTheInstalledCopy() {
+      testing_support::EndProcessesRunning(exe);
+      testing_support::ReapAll(2);
+    }
+  } cleanup{installed};
+  // The old build's window may come and go before a search sees it: the
+  // update is quick. What counts is the new build's.
   Start(next, {}, installed);
-  ASSERT_FALSE(window.empty()) << "no login window";
 
   // The new build runs from the installed path and has shown its window:
   // its own check asked as 1.0.0.1, and the backup is gone.
@@ -268,10 +278,10 @@ TEST_F(UpdateGui, ASignedNewerBuildIsInstalledRestartedAndItsBackupGoes) {
   EXPECT_FALSE(fs::exists(installed.string() + ".trial"));
 
   // The old process handed over and ended with 0; the new one shows its window.
-  int status = -1;
-  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  const auto status = testing_support::WaitForExit(pid, 60);
+  ASSERT_TRUE(status) << "the old build is still running";
   pid = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   const std::string newWindow = FindWindow("--name Mirelune极速登录器");
   ASSERT_FALSE(newWindow.empty()) << "the new build shows no login window";
   const pid_t newPid = std::atoi(Capture("xdotool getwindowpid " + newWindow).c_str());
