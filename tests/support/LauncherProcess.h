@@ -59,13 +59,7 @@ inline std::vector<XWindowGeometry> VisibleWindows(pid_t pid) {
     const std::string id = ids->substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? ids->size() : nl + 1;
     if (id.empty()) continue;
-    const auto shell = XdotoolOutput({"getwindowgeometry", "--shell", id});
-    if (!shell) continue;
-    auto value = [&](const std::string& key) {
-      const auto at = shell->find("\n" + key + "=");
-      return at == std::string::npos ? 0 : std::atoi(shell->c_str() + at + key.size() + 2);
-    };
-    out.push_back({id, value("X"), value("Y"), value("WIDTH"), value("HEIGHT")});
+    if (const auto g = XWindowGeometryOf(id)) out.push_back(*g);
   }
   return out;
 }

@@ -77,6 +77,17 @@ struct XWindowGeometry {
 // The first visible window an xdotool search finds (`search` as for
 // "xdotool search --onlyvisible", e.g. {"--pid", "123"} or {"--name", "T"}),
 // once it has a size; nothing when none shows within `timeoutMs`.
+// The place and size of the window with the X id `id`, as xdotool reads them.
+inline std::optional<XWindowGeometry> XWindowGeometryOf(const std::string& id) {
+  const auto shell = XdotoolOutput({"getwindowgeometry", "--shell", id});
+  if (!shell) return std::nullopt;
+  auto value = [&](const std::string& key) {
+    const auto at = shell->find("\n" + key + "=");
+    return at == std::string::npos ? 0 : std::atoi(shell->c_str() + at + key.size() + 2);
+  };
+  return XWindowGeometry{id, value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+}
+
 inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>& search,
                                                   int timeoutMs = 30000) {
   std::vector<std::string> args = {"search", "--onlyvisible"};
@@ -89,19 +100,8 @@ inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>
           PumpFor(50);  // not yet: look again in a moment
           return false;
         }
-        XWindowGeometry g;
-        g.id = ids->substr(0, ids->find('\n'));
-        const auto shell = XdotoolOutput({"getwindowgeometry", "--shell", g.id});
-        if (!shell) return false;
-        auto value = [&](const std::string& key) {
-          const auto at = shell->find("\n" + key + "=");
-          return at == std::string::npos ? 0 : std::atoi(shell->c_str() + at + key.size() + 2);
-        };
-        g.x = value("X");
-        g.y = value("Y");
-        g.width = value("WIDTH");
-        g.height = value("HEIGHT");
-        if (g.width <= 1) return false;
+        const auto g = XWindowGeometryOf(ids->substr(0, ids->find('\n')));
+        if (!g || g->width <= 1) return false;
         found = g;
         return true;
       },
