@@ -19,6 +19,8 @@ class RateLimiter {
 
   // True when the event at `now` is let through (and counted).
   bool Allow(Clock::time_point now);
+  // Forgets every event let through.
+  void Reset() { passed_.clear(); }
 
  private:
   std::size_t count_;

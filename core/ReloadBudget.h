@@ -7,27 +7,26 @@
 //   if (budget.TryTake(now)) Reload(); else AskThePlayer();
 #include <chrono>
 #include <cstddef>
-#include <deque>
+
+#include "core/RateLimiter.h"
 
 namespace app {
 
 class ReloadBudget {
  public:
-  using Clock = std::chrono::steady_clock;
+  using Clock = RateLimiter::Clock;
 
   explicit ReloadBudget(std::size_t count = 3, Clock::duration window = std::chrono::seconds(60))
-      : count_(count), window_(window) {}
+      : limiter_(count, window) {}
 
   // Takes one reload at `now`: true while fewer than `count` were taken in
   // the `window` before it (a reload exactly `window` ago no longer counts).
-  bool TryTake(Clock::time_point now);
+  bool TryTake(Clock::time_point now) { return limiter_.Allow(now); }
   // Forgets every reload taken: the player chose to go on.
-  void Reset() { taken_.clear(); }
+  void Reset() { limiter_.Reset(); }
 
  private:
-  std::size_t count_;
-  Clock::duration window_;
-  std::deque<Clock::time_point> taken_;
+  RateLimiter limiter_;
 };
 
 }  // namespace app
