@@ -58,6 +58,7 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
   // and help pages that way, from a click), no downloads.
   SiteGuard::Watch(view.get());
   gtk_widget_set_name(widget, windowName ? windowName : "");
+  if (muted) webkit_web_view_set_is_muted(view.get(), TRUE);
   g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(id));
 
   // Right presses and double clicks stop here, before the page sees them.
@@ -150,6 +151,15 @@ void CMyHtmlView::MoveWindow(const Rect& rect) {
   if (!view) return;
   GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view.get()));
   if (parent && GTK_IS_FIXED(parent)) PlaceChild(parent, GTK_WIDGET(view.get()), rect);
+}
+
+void CMyHtmlView::SetMuted(bool mute) {
+  muted = mute;
+  if (view) webkit_web_view_set_is_muted(view.get(), mute);
+}
+
+bool CMyHtmlView::IsMuted() const {
+  return view ? webkit_web_view_get_is_muted(view.get()) : muted;
 }
 
 void CMyHtmlView::SetFocus() {

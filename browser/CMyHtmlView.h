@@ -37,6 +37,10 @@ class CMyHtmlView {
   // Moves and sizes the view in its parent (an empty rectangle hides it).
   void MoveWindow(const Rect& rect);
   void SetFocus();
+  // Silences the page's sound (WebKit's mute of the view), also before
+  // Create; IsMuted asks the view.
+  void SetMuted(bool muted);
+  bool IsMuted() const;
   // Asked when the page's web process has ended abnormally too often to load
   // it again by itself; true loads it again. Without one the page stays blank.
   // Takes a picture of the visible part of the page, at the view's size, and
@@ -68,6 +72,7 @@ class CMyHtmlView {
   std::unique_ptr<CrashRecovery> crashRecovery;
   std::function<bool()> crashPrompt;
   int controlId = 0;
+  bool muted = false;
 };
 
 }  // namespace browser

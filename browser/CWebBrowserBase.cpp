@@ -41,6 +41,7 @@ void CWebBrowserBase::CreateView() {
   // Our own reference: the host's layout takes another when the view is put
   // in, and the view must stay valid for this object even if the host goes.
   webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+  if (muted) webkit_web_view_set_is_muted(webBrowser.get(), TRUE);
   // The site's hooks come first, so that it sees (and may cancel) a
   // navigation before the guards; they stay silent until the first
   // ActivateBrowser.
@@ -59,6 +60,15 @@ WebKitWebView* CWebBrowserBase::GetWebBrowser() {
     CreateView();
   }
   return webBrowser.get();
+}
+
+void CWebBrowserBase::SetMuted(bool mute) {
+  muted = mute;
+  if (webBrowser) webkit_web_view_set_is_muted(webBrowser.get(), mute);
+}
+
+bool CWebBrowserBase::IsMuted() const {
+  return webBrowser ? webkit_web_view_get_is_muted(webBrowser.get()) : muted;
 }
 
 bool CWebBrowserBase::ActivateBrowser() {

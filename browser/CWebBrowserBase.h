@@ -51,6 +51,11 @@ class CWebBrowserBase {
   // The view, created on the first call; null without a display.
   WebKitWebView* GetWebBrowser();
 
+  // Silences the page's sound (WebKit's mute of the view), also before the
+  // view is made; IsMuted asks the view.
+  void SetMuted(bool muted);
+  bool IsMuted() const;
+
   // The widget that takes the page's keyboard input: the view itself, once it
   // sits in its host; null before.
   GtkWidget* FindDocumentWindow();
@@ -98,6 +103,7 @@ class CWebBrowserBase {
   platform::GObjectPtr<WebKitWebView> webBrowser;
   std::unique_ptr<CrashRecovery> crashRecovery;
   bool creationTried = false;
+  bool muted = false;
   bool eventsConnected = false;
   bool loadFailed = false;  // the load that finishes next ended in an error
 };

@@ -60,5 +60,7 @@ inline constexpr unsigned ID_CACHE_CLEANED = 10002;
 inline constexpr unsigned ID_TRAY_TOGGLE = 32775;
 inline constexpr unsigned ID_TRAY_CLEARCACHE = 32776;
 inline constexpr unsigned ID_TRAY_QUIT = 32777;
+// After the documented items: sound off or on (the setting "soundoff").
+inline constexpr unsigned ID_TRAY_MUTE = 32779;
 
 }  // namespace protocol

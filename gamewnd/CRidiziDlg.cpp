@@ -4,6 +4,7 @@
 
 #include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
+#include "core/Settings.h"
 #include "core/StringTable.h"
 #include "gamewnd/LoginHandOver.h"
 #include "gamewnd/ServiceAddress.h"
@@ -74,6 +75,9 @@ CRidiziDlg::CRidiziDlg(LoginRunner login, VipChatFactory vipChat)
 }
 
 CRidiziDlg::~CRidiziDlg() {
+  // The window itself goes after this object: its last signals (hidden on
+  // the way out) must not reach it.
+  if (GetWidget()) g_signal_handlers_disconnect_by_data(GetWidget(), this);
   hotKeys_.reset();
   externalMessages_.reset();
   if (mask_) mask_->DestroyWindow();
@@ -132,6 +136,7 @@ void CRidiziDlg::BindMessages() {
   command(ID_TRAY_QUIT, [this] { QuitPrompt(true); });
   command(ID_TRAY_CLEARCACHE, [this] { ClearCache(); });
   command(ID_TRAY_TOGGLE, [this] { ToggleVisible(); });
+  command(ID_TRAY_MUTE, [this] { ToggleSoundOff(); });
   command(ID_CACHE_CLEANED, [this] { OnCacheCleaned(); });
   m.On(WM_PEER_REGISTER, [this](WPARAM peer, LPARAM) -> LRESULT {
     peerWindow_ = static_cast<unsigned long>(peer);
@@ -176,6 +181,11 @@ bool CRidiziDlg::OnInitDialog() {
       [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
+  soundOff_ = app::ReadSettingFlag("Setting", "soundoff");
+  ApplySound();
+  // The boss key hides the window: silent until it shows again.
+  g_signal_connect_swapped(GetWidget(), "notify::visible",
+                           G_CALLBACK(+[](CRidiziDlg* self) { self->ApplySound(); }), this);
   // The game view may show the game's site, whichever host the login page
   // handed over.
   browser::SiteHosts().AllowHostOf(handOver);
@@ -457,6 +467,7 @@ void CRidiziDlg::OnServiceAddressReady() {
   if (vipChat_) return;  // one chat window per main window
   vipChat_ = vipChatFactory_(
       this, [this] { return NoticeButtonScreenRect(); }, serviceAddress_->address);
+  ApplySound();
 }
 
 void CRidiziDlg::OnVipAgentJoined() {

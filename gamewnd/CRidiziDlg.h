@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "browser/CMyHtmlView.h"
 #include "gamewnd/VipChatLink.h"
@@ -77,6 +78,8 @@ class CRidiziDlg : public platform::Dialog {
   // The short notice shown in the title strip (a saved screenshot); empty
   // when none shows.
   const std::string& StripNotice() const { return stripNotice_; }
+  // Whether the player turned the sound off (the setting "soundoff").
+  bool IsSoundOff() const { return soundOff_; }
   unsigned long PeerWindow() const { return peerWindow_; }
   bool IsTrayIconAdded() const { return trayIconAdded_; }
   // The chrome button with this id; null for any other id.
@@ -149,6 +152,11 @@ class CRidiziDlg : public platform::Dialog {
   void RegisterHotKeys();
   void OnHotKey(int id);
 
+  // Sound: off by the setting, and while the boss key hides the window.
+  void ApplySound();
+  void ToggleSoundOff();
+  std::vector<platform::PopupMenuItem> TrayMenu() const;
+
   // Screenshot and the title strip's notice.
   void TakeScreenshot();
   void ShowStripNotice(const std::string& text);
@@ -182,6 +190,7 @@ class CRidiziDlg : public platform::Dialog {
   std::unique_ptr<ui::Image> stripLeft_, stripMiddle_, stripRight_;
   int minimizedByButton_ = 0;
   std::string stripNotice_;
+  bool soundOff_ = false;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
   std::unique_ptr<platform::LauncherMessages> externalMessages_;
   bool restoreSizePending_ = false;

@@ -25,10 +25,6 @@ using namespace protocol;
 // The tray takes the launcher's icon at this size.
 constexpr int kIconSize = 48;
 
-// Menu 154, the tray icon's menu.
-const std::vector<platform::PopupMenuItem> kTrayMenu{
-    {ID_TRAY_TOGGLE, "隐藏/显示(F10)"}, {ID_TRAY_CLEARCACHE, "清理缓存"}, {ID_TRAY_QUIT, "退出"}};
-
 }  // namespace
 
 // --- Tray icon ---------------------------------------------------------------
@@ -36,7 +32,7 @@ const std::vector<platform::PopupMenuItem> kTrayMenu{
 void CRidiziDlg::AddTrayIcon() {
   auto icon = ui::LoadIconPixbuf(273, kIconSize);
   if (icon) SetIcon(icon.get());
-  trayIcon_.Add(this, WM_TRAY_NOTIFY, icon.get(), app::LoadString(app::IDS_PRODUCT_NAME), kTrayMenu);
+  trayIcon_.Add(this, WM_TRAY_NOTIFY, icon.get(), app::LoadString(app::IDS_PRODUCT_NAME), TrayMenu());
   trayIconAdded_ = true;
 }
 
@@ -49,7 +45,7 @@ void CRidiziDlg::OnTrayNotify(LPARAM mouseMessage) {
     int x = 0, y = 0;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
-    trayIcon_.TrackPopupMenu(kTrayMenu, x - 130, y);
+    trayIcon_.TrackPopupMenu(TrayMenu(), x - 130, y);
   }
 }
 

@@ -28,6 +28,10 @@ class ChatWindow : public VipChatLink {
   void Hide() override { dialog_.ShowWindow(false); }
   void ShowBelowNoticeButton() override { dialog_.ShowBelowNoticeButton(); }
   std::string AgentName() const override { return dialog_.AgentName(); }
+  void SetMuted(bool muted) override {
+    if (dialog_.BrowserSite()) dialog_.BrowserSite()->SetMuted(muted);
+  }
+  bool IsMuted() const override { return dialog_.BrowserSite() && dialog_.BrowserSite()->IsMuted(); }
 
  private:
   Anchor anchor_;

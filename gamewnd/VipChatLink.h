@@ -22,6 +22,9 @@ class VipChatLink {
   // The name of the agent who took the chat, empty until one has. The chat
   // window sends protocol::WM_VIP_AGENT_JOINED once it has a new one.
   virtual std::string AgentName() const = 0;
+  // The chat page's sound (WebKit's mute of its view).
+  virtual void SetMuted(bool muted) = 0;
+  virtual bool IsMuted() const = 0;
 };
 
 // Where the chat window is shown: the notice button's rectangle on the

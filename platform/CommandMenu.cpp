@@ -28,6 +28,16 @@ GtkWidget* MakeCommandMenu(Window* window, const std::vector<PopupMenuItem>& ite
   return menu;
 }
 
+void SetCommandMenuItemText(GtkWidget* menu, unsigned command, const std::string& text) {
+  if (!menu) return;
+  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* it = items; it; it = it->next) {
+    if (GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(it->data), kCommandKey)) == command)
+      gtk_menu_item_set_label(GTK_MENU_ITEM(it->data), text.c_str());
+  }
+  g_list_free(items);
+}
+
 void DestroyCommandMenu(GtkWidget*& menu) {
   if (!menu) return;
   gtk_widget_destroy(menu);

@@ -20,6 +20,10 @@ struct PopupMenuItem {
 // id in the low word to `window`. The window must outlive the menu.
 GtkWidget* MakeCommandMenu(Window* window, const std::vector<PopupMenuItem>& items);
 
+// Changes the text of the item with `command` in a menu made by
+// MakeCommandMenu (a StatusNotifierItem's menu passes it on to the panel).
+void SetCommandMenuItemText(GtkWidget* menu, unsigned command, const std::string& text);
+
 // Destroys a menu made by MakeCommandMenu and drops the caller's reference;
 // clears the pointer.
 void DestroyCommandMenu(GtkWidget*& menu);

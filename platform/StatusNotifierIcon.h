@@ -45,6 +45,10 @@ class StatusNotifierIcon {
            const std::vector<PopupMenuItem>& menu, ShownChanged shownChanged);
   void Remove();
   bool IsAdded() const { return indicator_ != nullptr; }
+  // Changes the text of the menu item with `command`; the panel is told.
+  void SetMenuItemText(unsigned command, const std::string& text) {
+    SetCommandMenuItemText(menu_, command, text);
+  }
   // Whether a watcher has registered the item.
   bool IsShown() const { return shown_; }
 

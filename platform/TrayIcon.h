@@ -45,6 +45,11 @@ class TrayIcon {
   // Whether the XEmbed icon exists (embedded or waiting for a tray).
   bool HasXEmbedIcon() const { return xembed_.IsAdded(); }
 
+  // Changes the text of the item with `command` in the menu given to Add
+  // (the XEmbed menu is made from the items each popup passes).
+  void SetMenuItemText(unsigned command, const std::string& text) {
+    statusNotifier_.SetMenuItemText(command, text);
+  }
   // Pops the XEmbed icon's menu up at root position (x, y).
   void TrackPopupMenu(const std::vector<PopupMenuItem>& items, int x, int y);
   GtkMenu* GetMenu() const { return xembed_.GetMenu(); }

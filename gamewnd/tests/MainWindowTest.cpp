@@ -13,6 +13,7 @@
 #include "core/Text.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
+#include "gamewnd/tests/TrayMenuInput.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
 #include "platform/WebContext.h"
@@ -45,6 +46,9 @@ struct FakeChat : VipChatLink {
   void Hide() override { ++hides; }
   void ShowBelowNoticeButton() override { ++shows; }
   std::string AgentName() const override { return agentName; }
+  void SetMuted(bool m) override { muted = m; }
+  bool IsMuted() const override { return muted; }
+  bool muted = false;
   std::string agentName;
 };
 
@@ -448,27 +452,7 @@ TEST(MainWindowHotKeys, AMissingOrUnknownKeyRegistersNothing) {
 
 // Clicks the tray icon's menu item `index` with the real pointer.
 void ChooseTrayItem(TestDlg& dlg, int index) {
-  GdkRectangle icon;
-  ASSERT_TRUE(dlg.Tray().GetScreenRect(&icon));
-  ASSERT_TRUE(testing_support::RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
-                                           std::to_string(icon.y + icon.height / 2), "click", "3"}));
-  GtkMenu* menu = nullptr;
-  ASSERT_TRUE(PumpUntil([&] {
-    menu = dlg.Tray().GetMenu();
-    return menu && gtk_widget_get_mapped(GTK_WIDGET(menu));
-  }));
-  GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
-  GtkWidget* item = GTK_WIDGET(g_list_nth_data(items, index));
-  g_list_free(items);
-  ASSERT_TRUE(
-      PumpUntil([&] { return gtk_widget_get_window(item) && gtk_widget_get_allocated_height(item) > 1; }));
-  int x = 0, y = 0;
-  gdk_window_get_origin(gtk_widget_get_window(item), &x, &y);
-  GtkAllocation a;
-  gtk_widget_get_allocation(item, &a);
-  // Menu items share their menu's window; the allocation is relative to it.
-  ASSERT_TRUE(testing_support::RunXdotool({"mousemove", std::to_string(x + a.x + a.width / 2),
-                                           std::to_string(y + a.y + a.height / 2), "click", "1"}));
+  testing_support::ChooseTrayItem(dlg.Tray(), index);
 }
 
 TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
@@ -532,10 +516,11 @@ TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
                                     g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
   ASSERT_TRUE(layout) << error;
   const auto entries = testing_support::MenuEntries(layout.get());
-  ASSERT_EQ(entries.size(), 3u);
+  ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].label, "隐藏/显示(F10)");
   EXPECT_EQ(entries[1].label, "清理缓存");
   EXPECT_EQ(entries[2].label, "退出");
+  EXPECT_EQ(entries[3].label, "静音");
   auto click = [&](int index) {
     ASSERT_TRUE(watcher.CallAndWait(
         item.busName, menu, "com.canonical.dbusmenu", "Event",
@@ -558,6 +543,16 @@ TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
   click(1);
   ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
   EXPECT_TRUE(dlg->maskShownWhileCleaning);
+
+  // The sound switch turns the sound off, and the panel learns its new text.
+  click(3);
+  ASSERT_TRUE(PumpUntil([&] { return dlg->IsSoundOff(); }));
+  EXPECT_TRUE(PumpUntil([&] {
+    auto now = watcher.CallAndWait(item.busName, menu, "com.canonical.dbusmenu", "GetLayout",
+                                   g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
+    const auto shown = testing_support::MenuEntries(now.get());
+    return shown.size() == 4 && shown[3].label == "取消静音";
+  })) << "the panel still offers 静音";
 }
 
 TEST_F(MainWindow, ChooseServerRestartsOnlyWhenConfirmed) {
