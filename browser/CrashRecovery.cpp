@@ -1,5 +1,7 @@
 #include "browser/CrashRecovery.h"
 
+#include <vector>
+
 #include "core/DebugOutput.h"
 
 namespace browser {
@@ -9,6 +11,15 @@ namespace {
 // Long enough to leave WebKit's own clean-up after the crash, short against
 // the two seconds a player should wait at most.
 constexpr guint kRecoverDelayMs = 100;
+
+// The views share one web process, so when it ends every page's recovery
+// comes due within the same tenth of a second. While one page's question is
+// open, the others wait for its answer instead of stacking their own boxes.
+struct Follower {
+  std::weak_ptr<bool> alive;
+  CrashRecovery* recovery;
+};
+std::vector<Follower>* openQuestion = nullptr;  // UI thread only
 
 }  // namespace
 
@@ -48,9 +59,25 @@ void CrashRecovery::Recover() {
   }
   if (!ask_) return;
   asking_ = true;
+  if (openQuestion) {
+    openQuestion->push_back({alive_, this});
+    return;
+  }
+  // Both live on this frame, which outlasts the question even when the
+  // objects do not.
+  std::vector<Follower> followers;
   const std::shared_ptr<bool> alive = alive_;
+  openQuestion = &followers;
   const bool reload = ask_();
-  if (!*alive) return;
+  openQuestion = nullptr;
+  for (const Follower& f : followers) {
+    const auto followerAlive = f.alive.lock();
+    if (followerAlive && *followerAlive) f.recovery->Answered(reload);
+  }
+  if (*alive) Answered(reload);
+}
+
+void CrashRecovery::Answered(bool reload) {
   asking_ = false;
   if (!reload) return;  // the page stays blank until the player refreshes it
   budget_.Reset();

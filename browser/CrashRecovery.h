@@ -2,7 +2,8 @@
 // Brings a page back when the web process behind its view ends abnormally
 // (crash, out of memory, killed): the view loads its page again at once, up
 // to three times a minute; after that the owner is asked whether to go on
-// (the launcher's message box). The cookies live in the network process, so
+// (the launcher's message box); pages whose process ended together get one
+// question between them. The cookies live in the network process, so
 // the player's session survives.
 //
 //   browser::CrashRecovery recovery(view, [this] { return AskThePlayer(); });
@@ -33,6 +34,7 @@ class CrashRecovery {
   static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean OnRecover(gpointer self);
   void Recover();
+  void Answered(bool reload);
   void LoadAgain();
 
   WebKitWebView* view_;

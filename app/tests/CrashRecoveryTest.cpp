@@ -2,7 +2,8 @@
 // simulator's game, its web process killed with SIGKILL as the system would
 // end it. Three times the game page is asked for again at once, with the
 // player's session, and plays again; the fourth time within the minute the
-// launcher asks in its message box, and OK brings the page back.
+// launcher asks in its message box, and OK brings the page back. With the
+// chat open, both pages share the process and the player is asked once.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,6 +29,7 @@ using testing_support::WaitFor;
 namespace {
 
 constexpr const char* kGamePath = "/game/play_gamecode";
+constexpr const char* kChatPath = "/vip/chat.html";
 
 // The wall-clock time the simulator logged a request at ("time":"...Z").
 std::optional<system_clock::time_point> LoggedTime(const std::string& line) {
@@ -68,67 +70,114 @@ bool GameIsPlaying(const fs::path& scratch) {
                                3000);
 }
 
-TEST(CrashRecovery, GamePageComesBackThreeTimesAMinuteThenTheLauncherAsks) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  testing_support::TempHome home;
-  testing_support::SimProcess sim({"--auto-login", "2"});
-  // No chat window: the game view's web process is the launcher's only one.
-  ASSERT_TRUE(sim.SetFault("client", "status:500"));
-  ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
+// The launcher program logged in by the simulator, showing the game, and
+// the means to kill its web process.
+class CrashRecovery : public ::testing::Test {
+ protected:
+  // Starts the launcher; `withChat` false keeps the chat window away, so the
+  // game view's web process is the launcher's only one.
+  void Start(bool withChat) {
+    if (!withChat) {
+      ASSERT_TRUE(sim_.SetFault("client", "status:500"));
+    }
+    ::setenv("VEX_PLATFORM_URL", sim_.baseUrl().c_str(), 1);
+    launcher_ = testing_support::StartLauncher(home_.root() / "launcher-output.txt");
+    ender_.pid = launcher_;
+    ASSERT_TRUE(WaitFor([&] {
+      return !sim_.RequestsTo(kGamePath).empty() && testing_support::HasWindow(launcher_, 1280, 0) &&
+             (!withChat || !sim_.RequestsTo(kChatPath).empty());
+    })) << "no main window with the game";
+    ASSERT_TRUE(GameIsPlaying(home_.root())) << "the game never played";
+    firstKill_ = std::chrono::steady_clock::now();
+  }
 
-  const pid_t launcher = testing_support::StartLauncher(home.root() / "launcher-output.txt");
-  testing_support::LauncherEnder ender{launcher};
-  ASSERT_TRUE(WaitFor([&] {
-    return !sim.RequestsTo(kGamePath).empty() && testing_support::HasWindow(launcher, 1280, 0);
-  })) << "no main window with the game";
-  ASSERT_TRUE(GameIsPlaying(home.root())) << "the game never played";
+  size_t Requests(const char* path) { return sim_.RequestsTo(path).size(); }
 
-  pid_t killed = 0;
-  // Kills the game view's web process; the number of game page requests
-  // before it.
-  auto killGameProcess = [&]() -> size_t {
+  // Kills the launcher's one web process (a new one each time).
+  void KillWebProcess() {
     std::vector<pid_t> web;
-    EXPECT_TRUE(WaitFor([&] {
-      web = testing_support::DescendantsNamed(launcher, "WebKitWebProcess");
-      return web.size() == 1 && web[0] != killed;
+    ASSERT_TRUE(WaitFor([&] {
+      web = testing_support::DescendantsNamed(launcher_, "WebKitWebProcess");
+      return web.size() == 1 && web[0] != killed_;
     })) << web.size()
         << " web processes";
-    const size_t before = sim.RequestsTo(kGamePath).size();
-    if (web.size() == 1) {
-      killed = web[0];
-      ::kill(killed, SIGKILL);
-    }
-    return before;
-  };
+    killed_ = web[0];
+    ::kill(killed_, SIGKILL);
+  }
 
-  const auto firstKill = std::chrono::steady_clock::now();
+  // The fourth kill must come within the minute of the first.
+  void ExpectWithinTheMinute() {
+    ASSERT_LT(std::chrono::steady_clock::now() - firstKill_, std::chrono::seconds(50))
+        << "too slow to stay within the minute";
+  }
+
+  testing_support::TempHome home_;
+  testing_support::SimProcess sim_{{"--auto-login", "2"}};
+
+ private:
+  pid_t launcher_ = -1;
+  testing_support::LauncherEnder ender_{-1};
+  pid_t killed_ = 0;
+  std::chrono::steady_clock::time_point firstKill_;
+};
+
+TEST_F(CrashRecovery, GamePageComesBackThreeTimesAMinuteThenTheLauncherAsks) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
     const auto killedAt = system_clock::now();
-    const size_t before = killGameProcess();
-    ASSERT_TRUE(WaitFor([&] { return sim.RequestsTo(kGamePath).size() > before; }, 30000))
+    const size_t before = Requests(kGamePath);
+    ASSERT_NO_FATAL_FAILURE(KillWebProcess());
+    ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > before; }, 30000))
         << "the game page was not asked for again";
-    const std::string again = sim.RequestsTo(kGamePath).back();
+    const std::string again = sim_.RequestsTo(kGamePath).back();
     const auto at = LoggedTime(again);
     ASSERT_TRUE(at) << again;
     EXPECT_LE(*at - killedAt, std::chrono::seconds(2))
         << "asked for again after " << std::chrono::duration<double>(*at - killedAt).count() << " s";
     // The player's session went with the request: still logged in.
     EXPECT_NE(again.find("vex_session="), std::string::npos) << again;
-    EXPECT_TRUE(GameIsPlaying(home.root())) << "the game page does not show";
+    EXPECT_TRUE(GameIsPlaying(home_.root())) << "the game page does not show";
   }
 
   // The fourth within the minute: no reload of its own, the launcher asks.
-  ASSERT_LT(std::chrono::steady_clock::now() - firstKill, std::chrono::seconds(50))
-      << "too slow to stay within the minute";
-  const size_t before = killGameProcess();
+  ASSERT_NO_FATAL_FAILURE(ExpectWithinTheMinute());
+  const size_t before = Requests(kGamePath);
+  ASSERT_NO_FATAL_FAILURE(KillWebProcess());
   const auto box = testing_support::FindXWindow({"--name", "页面已停止"});
   ASSERT_TRUE(box) << "no message box";
-  EXPECT_EQ(sim.RequestsTo(kGamePath).size(), before) << "reloaded without asking";
+  EXPECT_EQ(Requests(kGamePath), before) << "reloaded without asking";
   testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
-  ASSERT_TRUE(WaitFor([&] { return sim.RequestsTo(kGamePath).size() > before; }, 30000))
+  ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > before; }, 30000))
       << "OK did not bring the page back";
-  EXPECT_TRUE(GameIsPlaying(home.root())) << "the game page does not show after OK";
+  EXPECT_TRUE(GameIsPlaying(home_.root())) << "the game page does not show after OK";
+}
+
+TEST_F(CrashRecovery, PagesThatStoppedTogetherAskOnceAndOneAnswerBringsBothBack) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  ASSERT_NO_FATAL_FAILURE(Start(true));
+
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round));
+    const size_t game = Requests(kGamePath), chat = Requests(kChatPath);
+    ASSERT_NO_FATAL_FAILURE(KillWebProcess());
+    ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
+        << "not both pages were asked for again";
+  }
+
+  ASSERT_NO_FATAL_FAILURE(ExpectWithinTheMinute());
+  const size_t game = Requests(kGamePath), chat = Requests(kChatPath);
+  ASSERT_NO_FATAL_FAILURE(KillWebProcess());
+  const auto box = testing_support::FindXWindow({"--name", "页面已停止"});
+  ASSERT_TRUE(box) << "no message box";
+  testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
+  // A second box would hold the other page back until it was answered too.
+  ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
+      << "one OK did not bring both pages back";
+  EXPECT_FALSE(testing_support::FindXWindow({"--name", "页面已停止"}, 0)) << "a second question is open";
+  EXPECT_TRUE(GameIsPlaying(home_.root())) << "the game page does not show after OK";
 }
 
 }  // namespace
