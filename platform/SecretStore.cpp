@@ -10,26 +10,8 @@
 #include "core/GLibPtr.h"
 
 namespace platform {
-namespace {
 
-const SecretSchema* Schema() {
-  static const SecretSchema schema = {kSecretSchemaName,
-                                      SECRET_SCHEMA_NONE,
-                                      {
-                                          {kSecretPlatformAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                          {kSecretAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                      },
-                                      0,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr};
-  return &schema;
-}
+namespace {
 
 // A bus that GLib would have to start first (X11 autolaunch) holds no
 // keyring anyone unlocked: only a running session bus counts.
@@ -100,7 +82,7 @@ void OnSearched(GObject*, GAsyncResult* result, gpointer data) {
   }
   const std::string platformAddress = call->platform;
   const std::string account = call->account;
-  secret_password_lookup(Schema(), nullptr, &OnLookedUp, call.release(), kSecretPlatformAttribute,
+  secret_password_lookup(LoginSecretSchema(), nullptr, &OnLookedUp, call.release(), kSecretPlatformAttribute,
                          platformAddress.c_str(), kSecretAccountAttribute, account.c_str(), nullptr);
 }
 
@@ -111,7 +93,7 @@ class SecretStore : public app::CredentialStore {
     const std::string label = "Mirelune: " + credential.account + " @ " + platformAddress;
     auto call = std::make_unique<StoreCall>(StoreCall{std::move(done)});
     secret_password_store(
-        Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), credential.password.c_str(), nullptr,
+        LoginSecretSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), credential.password.c_str(), nullptr,
         +[](GObject*, GAsyncResult* result, gpointer data) {
           std::unique_ptr<StoreCall> call(static_cast<StoreCall*>(data));
           GError* raw = nullptr;
@@ -126,9 +108,9 @@ class SecretStore : public app::CredentialStore {
   void FindLatest(const std::string& platformAddress, Found done) override {
     if (!HasSessionBus()) return done(std::nullopt, "no session bus");
     auto call = std::make_unique<FindCall>(FindCall{platformAddress, std::move(done), {}});
-    secret_password_search(Schema(), static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
-                           nullptr, &OnSearched, call.release(), kSecretPlatformAttribute,
-                           platformAddress.c_str(), nullptr);
+    secret_password_search(
+        LoginSecretSchema(), static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),
+        nullptr, &OnSearched, call.release(), kSecretPlatformAttribute, platformAddress.c_str(), nullptr);
   }
 };
 

@@ -28,22 +28,9 @@ constexpr const char* kLoginPath = "/mini/login.html";
 
 // Looks into the keyring the way any program could, by the launcher's schema.
 std::optional<std::string> KeyringPassword(const std::string& platform, const std::string& account) {
-  static const SecretSchema schema = {platform::kSecretSchemaName,
-                                      SECRET_SCHEMA_NONE,
-                                      {{platform::kSecretPlatformAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                       {platform::kSecretAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                      0,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr,
-                                      nullptr};
-  gchar* password = secret_password_lookup_sync(&schema, nullptr, nullptr, platform::kSecretPlatformAttribute,
-                                                platform.c_str(), platform::kSecretAccountAttribute,
-                                                account.c_str(), nullptr);
+  gchar* password = secret_password_lookup_sync(platform::LoginSecretSchema(), nullptr, nullptr,
+                                                platform::kSecretPlatformAttribute, platform.c_str(),
+                                                platform::kSecretAccountAttribute, account.c_str(), nullptr);
   if (!password) return std::nullopt;
   std::string out = password;
   secret_password_free(password);

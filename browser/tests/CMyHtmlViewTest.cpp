@@ -56,6 +56,27 @@ class GameViewTest : public ::testing::Test {
 
   std::string Seen() { return Eval(view.GetWebView(), "seen.join(' ')"); }
 
+  // Keeps the message of the view's next failed load in `error`, which must
+  // outlive the view's signals (disconnect by its address).
+  void RecordLoadFailure(std::string* error) {
+    g_signal_connect(view.GetWebView(), "load-failed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError* e, gpointer out) {
+                       *static_cast<std::string*>(out) = e->message;
+                       return FALSE;
+                     }),
+                     error);
+  }
+
+  // Not cancelled: WebKit's error page replaces the document and tells why.
+  void ExpectErrorPageTells(const std::string& error) {
+    std::string text;
+    EXPECT_TRUE(SpinUntil([&] {
+      text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
+      return text.find(error) != std::string::npos;
+    })) << "error: "
+        << error << "\npage: " << text;
+  }
+
   TestServer server;
   HostWindow host{800, 600};
   CMyHtmlView view;
@@ -206,21 +227,10 @@ TEST_F(GameViewTest, WindowsOfAGivenSizeCascadeOverTheGameWindowInsideTheWorkAre
 TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
   const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/game";
   std::string error;  // set when the load failed
-  g_signal_connect(view.GetWebView(), "load-failed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError* e, gpointer out) {
-                     *static_cast<std::string*>(out) = e->message;
-                     return FALSE;
-                   }),
-                   &error);
+  RecordLoadFailure(&error);
   view.Navigate(dead);
   ASSERT_TRUE(SpinUntil([&] { return !error.empty(); }));
-  // Not cancelled: WebKit's error page replaces the document and tells why.
-  std::string text;
-  EXPECT_TRUE(SpinUntil([&] {
-    text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
-    return text.find(error) != std::string::npos;
-  })) << "error: "
-      << error << "\npage: " << text;
+  ExpectErrorPageTells(error);
   EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), dead);
   Screenshot("game-view-error-page");
   g_signal_handlers_disconnect_by_data(view.GetWebView(), &error);
@@ -252,20 +262,10 @@ TEST_F(GameViewTest, CertificateErrorFailsTheLoadWithWebKitsErrorPage) {
         return FALSE;
       }),
       &tlsError);
-  g_signal_connect(view.GetWebView(), "load-failed",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError* e, gpointer out) {
-                     *static_cast<std::string*>(out) = e->message;
-                     return FALSE;
-                   }),
-                   &error);
+  RecordLoadFailure(&error);
   view.Navigate(page);
   ASSERT_TRUE(SpinUntil([&] { return tlsError && !error.empty(); })) << tlsError << " " << error;
-  std::string text;
-  EXPECT_TRUE(SpinUntil([&] {
-    text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
-    return text.find(error) != std::string::npos;
-  })) << "error: "
-      << error << "\npage: " << text;
+  ExpectErrorPageTells(error);
   EXPECT_NE(Eval(view.GetWebView(), "document.title"), "充值中心 - 官方");
   EXPECT_TRUE(sim.RequestsTo("/hostile/popup.html").empty());
   Screenshot("game-view-certificate-error");

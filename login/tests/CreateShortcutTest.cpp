@@ -50,8 +50,8 @@ std::string LaunchAndCollect(const fs::path& entry, const fs::path& out) {
     g_clear_error(&err);
     return "<launch failed: " + msg + ">";
   }
+  // The target writes beside `out` and renames: once there, it is whole.
   for (int i = 0; i < 100 && !fs::exists(out); ++i) usleep(50000);
-  usleep(50000);
   return ReadFile(out);
 }
 
@@ -70,7 +70,8 @@ TEST_F(Shortcut, ADesktopStartsTheTargetWithItsArgumentsWhateverThePath) {
   const fs::path awkward = dir / "we ird $HOME \"q\" `b` \\ 'x'";
   const fs::path out = dir / "args.txt";
   const fs::path target = awkward / "run me";
-  WriteFile(target, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do echo \"$a\"; done > '" + out.string() + "'\n");
+  WriteFile(target, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do echo \"$a\"; done > '" + out.string() +
+                        ".part' && mv '" + out.string() + ".part' '" + out.string() + "'\n");
   fs::permissions(target, fs::perms::owner_all);
   for (const std::string args : {"1", "-u"}) {
     SCOPED_TRACE(args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -78,14 +79,18 @@ TEST(WindowMessages, PostToAWindowThatDiedIsDropped) {
 TEST(WindowMessages, SendFromWorkerBlocksUntilTheUiThreadHandledIt) {
   MRLN_REQUIRE_DISPLAY();
   RecordingWindow w;
+  PumpUntil([] { return !g_main_context_pending(nullptr); });
   std::atomic<bool> returned = false;
   std::atomic<LRESULT> result = 0;
   std::thread worker([&, ref = w.Ref()] {
     result = ref.SendMessage(kMsg, 5, 6);
     returned = true;
   });
-  // Nothing runs the handler until the UI thread iterates its context.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The message waits in the UI thread's queue, and the worker with it, until
+  // the context is iterated.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!g_main_context_pending(nullptr) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
   EXPECT_FALSE(returned);
   EXPECT_TRUE(PumpUntil([&] { return returned.load(); }));
   worker.join();

@@ -74,9 +74,6 @@ struct XWindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The first visible window an xdotool search finds (`search` as for
-// "xdotool search --onlyvisible", e.g. {"--pid", "123"} or {"--name", "T"}),
-// once it has a size; nothing when none shows within `timeoutMs`.
 // The place and size of the window with the X id `id`, as xdotool reads them.
 inline std::optional<XWindowGeometry> XWindowGeometryOf(const std::string& id) {
   const auto shell = XdotoolOutput({"getwindowgeometry", "--shell", id});
@@ -88,6 +85,9 @@ inline std::optional<XWindowGeometry> XWindowGeometryOf(const std::string& id) {
   return XWindowGeometry{id, value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
 }
 
+// The first visible window an xdotool search finds (`search` as for
+// "xdotool search --onlyvisible", e.g. {"--pid", "123"} or {"--name", "T"}),
+// once it has a size; nothing when none shows within `timeoutMs`.
 inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>& search,
                                                   int timeoutMs = 30000) {
   std::vector<std::string> args = {"search", "--onlyvisible"};

@@ -18,11 +18,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Text.h"
 #include "tests/support/Processes.h"
 #include "tests/support/SimClient.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/XInput.h"
 
 namespace {
 
@@ -49,28 +51,18 @@ bool WaitUntil(const std::function<bool()>& done, int seconds) {
   return true;
 }
 
-struct Geometry {
-  int x = 0, y = 0, width = 0, height = 0;
-};
+using Geometry = testing_support::XWindowGeometry;
 
-// The first visible window an xdotool search finds, waiting up to 30 s.
-std::string FindWindow(const std::string& search) {
-  const std::string found =
-      Capture("timeout 30 xdotool search --sync --onlyvisible " + search + " 2>/dev/null");
-  return found.substr(0, found.find('\n'));
-}
-
+// The window's place and size; all zero once it is gone.
 Geometry GeometryOf(const std::string& id) {
-  const std::string shell = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-  auto value = [&](const std::string& key) {
-    const auto at = shell.find(key + "=");
-    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
-  };
-  return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+  return testing_support::XWindowGeometryOf(id).value_or(Geometry{});
 }
 
-void Click(int x, int y) {
-  Capture("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+// The first visible window an xdotool search finds, waiting up to 30 s; empty
+// when none shows.
+std::string FindWindow(const std::vector<std::string>& search) {
+  const auto found = testing_support::FindXWindow(search);
+  return found ? found->id : std::string();
 }
 
 // The screen as an image, also kept under `name` in the build's screenshots.
@@ -104,7 +96,7 @@ bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int toleranc
 // Moves the window with xdotool and checks that it has painted itself at the
 // new place: points of its title band on the screen match the artwork.
 void ExpectMovesAndRepaints(const std::string& id, int x, int y, const std::string& shot) {
-  Capture("xdotool windowmove " + id + " " + std::to_string(x) + " " + std::to_string(y));
+  testing_support::RunXdotool({"windowmove", id, std::to_string(x), std::to_string(y)});
   ASSERT_TRUE(WaitUntil(
       [&] {
         const Geometry g = GeometryOf(id);
@@ -175,7 +167,7 @@ class UpdateGui : public ::testing::Test {
     sim = std::make_unique<testing_support::SimProcess>(args);
     ::setenv("VEX_PLATFORM_URL", sim->baseUrl().c_str(), 1);
     pid = testing_support::Launch(launcher.empty() ? BuildPath("bin/mirelune-launcher") : launcher, {}, true);
-    window = FindWindow("--pid " + std::to_string(pid));
+    window = FindWindow({"--pid", std::to_string(pid)});
   }
   void TearDown() override {
     if (pid > 0) Stop(pid);
@@ -229,12 +221,10 @@ TEST_F(UpdateGui, ASlowDownloadShowsItsProgressAndClosingRemovesThePart) {
       << "the download stalled";
 
   // Close with the prompt: the process ends and takes the partial file along.
-  Click(g.x + 636 + 12, g.y + 12);
-  const std::string box = FindWindow("--name 关闭提示");
-  ASSERT_FALSE(box.empty()) << "no close prompt";
-  const Geometry b = GeometryOf(box);
-  ::usleep(300000);
-  Click(b.x + 36 + 41, b.y + 66 + 17);
+  testing_support::XClick(g.x + 636 + 12, g.y + 12);
+  const auto box = testing_support::FindXWindow({"--name", "关闭提示"});
+  ASSERT_TRUE(box) << "no close prompt";
+  testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);
   int status = -1;
   ASSERT_TRUE(WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10)) << "still running";
   pid = -1;
@@ -282,9 +272,10 @@ TEST_F(UpdateGui, ASignedNewerBuildIsInstalledRestartedAndItsBackupGoes) {
   ASSERT_TRUE(status) << "the old build is still running";
   pid = -1;
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-  const std::string newWindow = FindWindow("--name Mirelune极速登录器");
+  const std::string newWindow = FindWindow({"--name", "Mirelune极速登录器"});
   ASSERT_FALSE(newWindow.empty()) << "the new build shows no login window";
-  const pid_t newPid = std::atoi(Capture("xdotool getwindowpid " + newWindow).c_str());
+  const pid_t newPid =
+      std::atoi(testing_support::XdotoolOutput({"getwindowpid", newWindow}).value_or("").c_str());
   ASSERT_GT(newPid, 0);
   EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(newPid) + "/exe"), installed);
   Stop(newPid);
