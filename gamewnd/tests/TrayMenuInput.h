@@ -1,6 +1,7 @@
 #pragma once
 // Choosing an item of the tray icon's menu as a player does: a right click on
 // the icon in the panel, then a click on the item, both through the X server.
+#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -12,15 +13,29 @@
 
 namespace testing_support {
 
+// Whether the X server shows the window `widget` is in. GTK calls a window
+// mapped as soon as it asked for it; a pointer moved there before the server
+// did so lands on the window below.
+inline bool ServerShows(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (!window || !GDK_IS_X11_WINDOW(window)) return false;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 inline void ChooseTrayItem(platform::TrayIcon& tray, int index) {
-  GdkRectangle icon;
-  ASSERT_TRUE(tray.GetScreenRect(&icon));
+  // Embedded first, then placed and sized by the panel: till then the icon
+  // is a 1 x 1 spot no click finds.
+  GdkRectangle icon{};
+  ASSERT_TRUE(PumpUntil([&] { return tray.GetScreenRect(&icon) && icon.width > 1 && icon.height > 1; }))
+      << "the panel did not place the icon";
   ASSERT_TRUE(RunXdotool({"mousemove", std::to_string(icon.x + icon.width / 2),
                           std::to_string(icon.y + icon.height / 2), "click", "3"}));
   GtkMenu* menu = nullptr;
   ASSERT_TRUE(PumpUntil([&] {
     menu = tray.GetMenu();
-    return menu && gtk_widget_get_mapped(GTK_WIDGET(menu));
+    return menu && gtk_widget_get_mapped(GTK_WIDGET(menu)) && ServerShows(GTK_WIDGET(menu));
   }));
   GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
   GtkWidget* item = GTK_WIDGET(g_list_nth_data(items, index));
@@ -33,8 +48,15 @@ inline void ChooseTrayItem(platform::TrayIcon& tray, int index) {
   GtkAllocation a;
   gtk_widget_get_allocation(item, &a);
   // Menu items share their menu's window; the allocation is relative to it.
-  ASSERT_TRUE(RunXdotool({"mousemove", std::to_string(x + a.x + a.width / 2),
-                          std::to_string(y + a.y + a.height / 2), "click", "1"}));
+  const int cx = x + a.x + a.width / 2, cy = y + a.y + a.height / 2;
+  // A hand's way onto the item, in two steps: a menu that has just appeared
+  // may let the first motion over it go by without selecting anything.
+  ASSERT_TRUE(RunXdotool({"mousemove", std::to_string(cx - 6), std::to_string(cy)}));
+  ASSERT_TRUE(RunXdotool({"mousemove", std::to_string(cx), std::to_string(cy)}));
+  // The menu activates the item the pointer has selected.
+  ASSERT_TRUE(PumpUntil([&] { return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu)) == item; }))
+      << "the pointer did not select item " << index;
+  ASSERT_TRUE(RunXdotool({"click", "1"}));
 }
 
 // The text of the item at `index` of the menu the icon showed last.

@@ -84,7 +84,10 @@ wait_for() {
 }
 
 # --- X server on a display it picks itself (-displayfd: no races) --------
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+# -r: no key repeat. A test's key press is a press and a release a moment
+# apart; on a loaded machine that moment can outlast the repeat delay, and the
+# server would add presses nobody made (the boss key hid and showed again).
+Xvfb -displayfd 3 -screen 0 "${size}x24" -r -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for 100 test -s "$work/display" || { echo "guibench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
