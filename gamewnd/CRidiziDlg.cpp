@@ -81,6 +81,7 @@ CRidiziDlg::~CRidiziDlg() {
   hotKeys_.reset();
   externalMessages_.reset();
   if (mask_) mask_->DestroyWindow();
+  if (noticeBar_) noticeBar_->DestroyWindow();
   trayIcon_.Remove();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/TrayIcon.h"
 #include "ui/CLhsButton.h"
 #include "ui/CMenbanDlg.h"
+#include "ui/CNoticeBar.h"
 #include "ui/CTouchButton.h"
 #include "ui/Image.h"
 
@@ -78,6 +79,9 @@ class CRidiziDlg : public platform::Dialog {
   // The short notice shown in the title strip (a saved screenshot); empty
   // when none shows.
   const std::string& StripNotice() const { return stripNotice_; }
+  // The bar that shows the notice in full screen, where the strip is
+  // covered; null until the first such notice.
+  const ui::CNoticeBar* NoticeBar() const { return noticeBar_.get(); }
   // Whether the player turned the sound off (the setting "soundoff").
   bool IsSoundOff() const { return soundOff_; }
   unsigned long PeerWindow() const { return peerWindow_; }
@@ -161,6 +165,7 @@ class CRidiziDlg : public platform::Dialog {
   void TakeScreenshot();
   void ShowStripNotice(const std::string& text);
   void ClearStripNotice();
+  void UpdateNoticeBar();
 
   // VIP chat.
   void OnServiceAddressReady();
@@ -180,6 +185,7 @@ class CRidiziDlg : public platform::Dialog {
   platform::TrayIcon trayIcon_;
   bool trayIconAdded_ = false;
   std::unique_ptr<ui::CMenbanDlg> mask_;
+  std::unique_ptr<ui::CNoticeBar> noticeBar_;
   unsigned long peerWindow_ = 0;
   ui::CLhsButton noticeButton_;
   std::string vipAgentName_;

@@ -118,6 +118,7 @@ void CRidiziDlg::FullScreenOn() {
   const Rect screen = platform::GetScreenRect();
   MoveWindow(0, 0, screen.Width(), screen.Height());
   gameView_.MoveWindow(Rect{0, 0, screen.Width(), screen.Height()});
+  UpdateNoticeBar();
 }
 
 void CRidiziDlg::FullScreenOnFromButton() {
@@ -131,6 +132,7 @@ void CRidiziDlg::FullScreenOnFromButton() {
 
 void CRidiziDlg::FullScreenOff() {
   fullScreen_ = false;
+  UpdateNoticeBar();
   if (GetGtkWindow()) gtk_window_unfullscreen(GetGtkWindow());
   ShowChromeButtons(true);
   SetZoomedLayout(true);

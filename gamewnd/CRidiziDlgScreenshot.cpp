@@ -1,10 +1,12 @@
 // The main window's screenshot hotkey: a PNG of the visible game page in the
-// player's pictures folder, and a short notice in the title strip.
+// player's pictures folder, and a short notice in the title strip (in full
+// screen, where the game covers the strip, in a bar over the top edge).
 #include <ctime>
 
 #include "core/FileOps.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/ScreenshotFile.h"
+#include "platform/Screen.h"
 
 namespace gamewnd {
 
@@ -30,12 +32,23 @@ void CRidiziDlg::ShowStripNotice(const std::string& text) {
   stripNotice_ = text;
   SetTimer(kTimerStripNotice, kStripNoticeMs);  // a newer notice starts the time again
   InvalidateRect(platform::Rect{0, 0, GetClientRect().Width(), kTitleHeight});
+  UpdateNoticeBar();
 }
 
 void CRidiziDlg::ClearStripNotice() {
   KillTimer(kTimerStripNotice);
   stripNotice_.clear();
   InvalidateRect(platform::Rect{0, 0, GetClientRect().Width(), kTitleHeight});
+  UpdateNoticeBar();
+}
+
+void CRidiziDlg::UpdateNoticeBar() {
+  if (fullScreen_ && !stripNotice_.empty()) {
+    if (!noticeBar_) noticeBar_ = std::make_unique<ui::CNoticeBar>(this);
+    noticeBar_->ShowNotice(stripNotice_, platform::GetScreenRect());  // full screen covers it all
+  } else if (noticeBar_ && noticeBar_->HasWindow()) {
+    noticeBar_->ShowWindow(false);
+  }
 }
 
 }  // namespace gamewnd

@@ -1,9 +1,11 @@
 // The screenshot hotkey of the launcher program, pressed through the X
 // server: each press writes a PNG of the game view into the player's pictures
-// folder (the one user-dirs.dirs names) under "Mirelune/".
+// folder (the one user-dirs.dirs names) under "Mirelune/", and says so; in
+// full screen, where the title strip is covered, in a bar of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& bytes) {
   return {be32(16), be32(20)};
 }
 
-TEST(Screenshot, EachPressOfTheHotkeySavesTheGameViewAsANewPng) {
+TEST(Screenshot, EachPressSavesTheGameViewAsANewPngAndSaysSoAlsoInFullScreen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
   testing_support::TempHome home;
   // A desktop names its pictures folder in user-dirs.dirs.
@@ -73,6 +75,38 @@ TEST(Screenshot, EachPressOfTheHotkeySavesTheGameViewAsANewPng) {
         std::make_pair(static_cast<std::uint32_t>(main.width), static_cast<std::uint32_t>(main.height - 30)))
         << file;
   }
+
+  // Full screen (F11 while the main window has the focus): the game covers
+  // the strip, so a bar over the top edge says it, for two seconds.
+  ASSERT_TRUE(testing_support::RunXdotool({"windowactivate", "--sync", main.id}));
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "F11"}));
+  const auto screen = testing_support::XdotoolOutput({"getdisplaygeometry"});
+  ASSERT_TRUE(screen);
+  const int screenWidth = std::atoi(screen->c_str());
+  const int screenHeight = std::atoi(screen->c_str() + screen->find(' ') + 1);
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& w : testing_support::VisibleWindows(launcher))
+      if (w.width == screenWidth && w.height == screenHeight) return true;
+    return false;
+  })) << "no full screen";
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "ctrl+shift+a"}));
+  ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() == 3; }, 30000)) << "no third picture";
+  const auto bar = testing_support::FindXWindow({"--name", "^截图已保存：Mirelune-"});
+  ASSERT_TRUE(bar) << "nothing said the picture was saved";
+  EXPECT_EQ(bar->y, 0);
+  EXPECT_EQ(bar->x + bar->width / 2, screenWidth / 2);
+  // For the eye: build/screenshots/screenshot-notice-full-screen.png.
+  const fs::path shots = testing_support::BuildPath("screenshots");
+  fs::create_directories(shots);
+  const std::string shot =
+      "import -window root '" + (shots / "screenshot-notice-full-screen.png").string() + "'";
+  EXPECT_EQ(std::system(shot.c_str()), 0);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return !testing_support::FindXWindow({"--name", "^截图已保存："}, 0);
+      },
+      10000))
+      << "the notice stayed";
 }
 
 }  // namespace
