@@ -44,6 +44,12 @@ bool ReadAt(std::ifstream& f, uint64_t offset, uint64_t size, std::vector<unsign
   return static_cast<uint64_t>(f.gcount()) == size;
 }
 
+// The first `size` bytes of the file, when they begin with the ELF magic.
+bool ReadElfHeader(std::ifstream& f, uint64_t size, std::vector<unsigned char>& out) {
+  static constexpr unsigned char kMagic[] = {0x7f, 'E', 'L', 'F'};
+  return ReadAt(f, 0, size, out) && std::memcmp(out.data(), kMagic, sizeof kMagic) == 0;
+}
+
 uint64_t ReadUint(const unsigned char* p, int bytes, bool little) {
   uint64_t v = 0;
   for (int i = 0; i < bytes; ++i) {
@@ -82,12 +88,7 @@ std::string GetFileVersionText(const std::string& path) {
   if (!platform::PathExists(path)) return {};
   std::ifstream f(path, std::ios::binary);
   std::vector<unsigned char> ident;
-  if (!f || !ReadAt(f, 0, 64, ident) ||
-      std::memcmp(ident.data(),
-                  "\x7f"
-                  "ELF",
-                  4) != 0)
-    return kNoVersionText;
+  if (!f || !ReadElfHeader(f, 64, ident)) return kNoVersionText;
   const bool is64 = ident[4] == 2;
   const bool little = ident[5] == 1;
   if ((ident[4] != 1 && !is64) || (ident[5] != 1 && ident[5] != 2)) return kNoVersionText;
@@ -164,12 +165,7 @@ struct ElfKind {
 std::optional<ElfKind> ReadElfKind(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::vector<unsigned char> h;
-  if (!f || !ReadAt(f, 0, 20, h) ||
-      std::memcmp(h.data(),
-                  "\x7f"
-                  "ELF",
-                  4) != 0)
-    return std::nullopt;
+  if (!f || !ReadElfHeader(f, 20, h)) return std::nullopt;
   const bool little = h[5] == 1;
   return ElfKind{h[4], h[5], ReadUint(&h[16], 2, little), ReadUint(&h[18], 2, little)};
 }
