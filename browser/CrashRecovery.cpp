@@ -1,5 +1,7 @@
 #include "browser/CrashRecovery.h"
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "core/DebugOutput.h"
@@ -20,6 +22,16 @@ struct Follower {
   CrashRecovery* recovery;
 };
 std::vector<Follower>* openQuestion = nullptr;  // UI thread only
+
+// A page whose end is reported only after the player has answered for the
+// others (the process's pages are told one after another) takes that answer
+// too, within this time, rather than asking again.
+constexpr auto kAnswerHolds = std::chrono::seconds(2);
+struct Answer {
+  app::ReloadBudget::Clock::time_point at;
+  bool reload = false;
+};
+std::optional<Answer> lastAnswer;  // UI thread only
 
 }  // namespace
 
@@ -58,6 +70,11 @@ void CrashRecovery::Recover() {
     return;
   }
   if (!ask_) return;
+  const auto now = app::ReloadBudget::Clock::now();
+  if (lastAnswer && now - lastAnswer->at < kAnswerHolds) {
+    Answered(lastAnswer->reload);
+    return;
+  }
   asking_ = true;
   if (openQuestion) {
     openQuestion->push_back({alive_, this});
@@ -70,6 +87,7 @@ void CrashRecovery::Recover() {
   openQuestion = &followers;
   const bool reload = ask_();
   openQuestion = nullptr;
+  lastAnswer = Answer{app::ReloadBudget::Clock::now(), reload};
   for (const Follower& f : followers) {
     const auto followerAlive = f.alive.lock();
     if (followerAlive && *followerAlive) f.recovery->Answered(reload);

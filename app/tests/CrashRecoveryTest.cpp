@@ -175,7 +175,10 @@ TEST_F(CrashRecovery, PagesThatStoppedTogetherAskOnceAndOneAnswerBringsBothBack)
   testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
   // A second box would hold the other page back until it was answered too.
   ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
-      << "one OK did not bring both pages back";
+      << "one OK did not bring both pages back: game " << game << " → " << Requests(kGamePath) << ", chat "
+      << chat << " → " << Requests(kChatPath)
+      << (testing_support::FindXWindow({"--name", "页面已停止"}, 0) ? ", a question is still open"
+                                                                    : ", no question open");
   EXPECT_FALSE(testing_support::FindXWindow({"--name", "页面已停止"}, 0)) << "a second question is open";
   EXPECT_TRUE(GameIsPlaying(home_.root())) << "the game page does not show after OK";
 }
