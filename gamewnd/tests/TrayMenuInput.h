@@ -1,7 +1,6 @@
 #pragma once
 // Choosing an item of the tray icon's menu as a player does: a right click on
 // the icon in the panel, then a click on the item, both through the X server.
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -10,19 +9,9 @@
 #include "platform/TrayIcon.h"
 #include "tests/support/MainLoop.h"
 #include "tests/support/XInput.h"
+#include "tests/support/XWindowState.h"
 
 namespace testing_support {
-
-// Whether the X server shows the window `widget` is in. GTK calls a window
-// mapped as soon as it asked for it; a pointer moved there before the server
-// did so lands on the window below.
-inline bool ServerShows(GtkWidget* widget) {
-  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
-  if (!window || !GDK_IS_X11_WINDOW(window)) return false;
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &attributes) &&
-         attributes.map_state == IsViewable;
-}
 
 inline void ChooseTrayItem(platform::TrayIcon& tray, int index) {
   // Embedded first, then placed and sized by the panel: till then the icon

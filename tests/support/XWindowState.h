@@ -1,6 +1,7 @@
 #pragma once
 // What the X server holds about a window, read back from it rather than from
-// GTK: the window manager's opacity property and the stacking order.
+// GTK: whether it is shown, the window manager's opacity property and the
+// stacking order.
 //
 // Include after the test framework: Xlib's macros (None, Bool, Status) clash
 // with names in it.
@@ -18,6 +19,17 @@ namespace testing_support {
 inline ::Window XidOf(GtkWidget* toplevel) {
   GdkWindow* gdk = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
   return gdk ? GDK_WINDOW_XID(gdk) : 0;
+}
+
+// Whether the X server shows the window `widget` is in. GTK calls a window
+// mapped as soon as it asked for it; a pointer moved there before the server
+// did so lands on the window below.
+inline bool ServerShows(GtkWidget* widget) {
+  const ::Window id = XidOf(gtk_widget_get_toplevel(widget));
+  if (!id) return false;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), id, &attributes) &&
+         attributes.map_state == IsViewable;
 }
 
 // The window's _NET_WM_WINDOW_OPACITY in 255ths (rounded); nothing when the
