@@ -170,31 +170,7 @@ class MainWindow : public ::testing::Test {
   // Drags the title strip with the real pointer from (x, y) by (dx, dy).
   void DragStrip(int x, int y, int dx, int dy) {
     const Rect r = RootRect(*dlg);
-    auto s = [](int v) { return std::to_string(v); };
-    ASSERT_TRUE(testing_support::RunXdotool({"mousemove",
-                                             "--sync",
-                                             s(r.left + x),
-                                             s(r.top + y),
-                                             "sleep",
-                                             "0.2",
-                                             "mousedown",
-                                             "1",
-                                             "sleep",
-                                             "0.3",
-                                             "mousemove",
-                                             "--sync",
-                                             s(r.left + x + dx / 2),
-                                             s(r.top + y + dy / 2),
-                                             "sleep",
-                                             "0.2",
-                                             "mousemove",
-                                             "--sync",
-                                             s(r.left + x + dx),
-                                             s(r.top + y + dy),
-                                             "sleep",
-                                             "0.3",
-                                             "mouseup",
-                                             "1"}));
+    ASSERT_TRUE(testing_support::XDrag(r.left + x, r.top + y, dx, dy));
   }
   void Restore() {
     ClickButton(IDC_RESTORE);

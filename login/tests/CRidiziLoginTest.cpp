@@ -294,12 +294,8 @@ TEST_F(LoginWindowTest, PressesInTheTopBandDragAlsoOverThePage) {
     login->SetWindowPos(100, 100);
     ASSERT_TRUE(SpinUntil([&] { return Origin() == std::make_pair(100, 100); }, 3000));
     const int x = 100 + c.x, y = 100 + c.y;
-    auto s = [](int v) { return std::to_string(v); };
     // Off the button before the release, so a press there never clicks.
-    ASSERT_TRUE(testing_support::RunXdotool(
-        {"mousemove", "--sync",  s(x),      s(y),      "mousedown", "1",   "sleep",     "0.3",
-         "mousemove", "--sync",  s(x + 30), s(y + 25), "sleep",     "0.2", "mousemove", "--sync",
-         s(x + 60),   s(y + 50), "sleep",   "0.3",     "mouseup",   "1"}));
+    ASSERT_TRUE(testing_support::XDrag(x, y, 60, 50));
     SpinFor(400);
     const auto [ox, oy] = Origin();
     if (c.moves) {

@@ -143,14 +143,19 @@ TEST(WindowDrag, APostedCaptionPressMovesTheWindowWithThePointer) {
     w.PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
     return 0;
   });
+  // The window manager takes a move over only once the server shows the
+  // window: GTK's own "mapped" is set at the request, "map-event" comes from
+  // the server.
+  bool shown = false;
+  g_signal_connect(w.GetWidget(), "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer seen) {
+                     *static_cast<bool*>(seen) = true;
+                     return FALSE;
+                   }),
+                   &shown);
   w.SetWindowPos(100, 100);
   w.ShowWindow(true);
-  ASSERT_TRUE(PumpUntil([&] { return w.GetWindowRect().left == 100; }));
-  PumpFor(300);
-  testing_support::RunXdotool({"mousemove", "150",   "150", "sleep",     "0.2",    "mousedown",
-                               "1",         "sleep", "0.2", "mousemove", "--sync", "175",
-                               "165",       "sleep", "0.2", "mousemove", "--sync", "200",
-                               "180",       "sleep", "0.3", "mouseup",   "1"});
+  ASSERT_TRUE(PumpUntil([&] { return shown && w.GetWindowRect().left == 100; }));
+  testing_support::XDrag(150, 150, 50, 30);
   PumpUntil([&] { return w.GetWindowRect().left != 100; }, 2000);
   EXPECT_EQ(w.GetWindowRect().left, 150);
   EXPECT_EQ(w.GetWindowRect().top, 130);

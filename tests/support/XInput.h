@@ -68,6 +68,17 @@ inline bool XClick(int screenX, int screenY, int button = 1, int count = 1) {
   return ok;
 }
 
+// A real drag with the left button from the screen point (x, y) by (dx, dy):
+// a press, two moves and a release, with pauses the window manager needs to
+// take a move over. The first move has no "--sync", as for a click.
+inline bool XDrag(int x, int y, int dx, int dy) {
+  auto s = [](int v) { return std::to_string(v); };
+  return RunXdotool({"mousemove",   s(x),    s(y),  "sleep",     "0.2",    "mousedown",
+                     "1",           "sleep", "0.3", "mousemove", "--sync", s(x + dx / 2),
+                     s(y + dy / 2), "sleep", "0.2", "mousemove", "--sync", s(x + dx),
+                     s(y + dy),     "sleep", "0.3", "mouseup",   "1"});
+}
+
 // A visible top-level window of any process, as the X server has it.
 struct XWindowGeometry {
   std::string id;

@@ -100,32 +100,8 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
   bool stillOpen = false;
   CTouchButton::Face hoverFace = CTouchButton::Face::None;
   const int result = RunWith(box, [&](CCustomMessageBox& b) {
-    PumpFor(300);  // let the window manager place it
-    before = b.GetWindowRect();
-    const std::string x = std::to_string(before.left + 20), y = std::to_string(before.top + 50);
-    testing_support::RunXdotool({"mousemove",
-                                 x,
-                                 y,
-                                 "sleep",
-                                 "0.2",
-                                 "mousedown",
-                                 "1",
-                                 "sleep",
-                                 "0.2",
-                                 "mousemove",
-                                 "--sync",
-                                 std::to_string(before.left + 50),
-                                 std::to_string(before.top + 70),
-                                 "sleep",
-                                 "0.2",
-                                 "mousemove",
-                                 "--sync",
-                                 std::to_string(before.left + 80),
-                                 std::to_string(before.top + 90),
-                                 "sleep",
-                                 "0.3",
-                                 "mouseup",
-                                 "1"});
+    before = b.GetWindowRect();  // it has the focus: the window manager has placed it
+    testing_support::XDrag(before.left + 20, before.top + 50, 60, 40);
     PumpUntil([&] { return b.GetWindowRect().left != before.left; }, 2000);
     afterDrag = b.GetWindowRect();
     // A press on the OK button and a move never drag the box, and a release
@@ -136,9 +112,8 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     testing_support::RunXdotool({"mousemove", okX, okY});
     PumpUntil([&] { return b.OkButton().IsHover(); }, 1000);
     hoverFace = b.OkButton().CurrentFace();
-    testing_support::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-                                 "mousemove", "--sync", std::to_string(afterDrag.left + 200),
-                                 std::to_string(afterDrag.top + 150), "sleep", "0.3", "mouseup", "1"});
+    testing_support::XDrag(afterDrag.left + ok.left + 10, afterDrag.top + ok.top + 10, 190 - ok.left,
+                           140 - ok.top);
     PumpFor(300);
     afterButton = b.GetWindowRect();
     stillOpen = b.IsWindowVisible();

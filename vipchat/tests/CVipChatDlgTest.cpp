@@ -304,9 +304,7 @@ TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
   EXPECT_TRUE(chat.IsWindowVisible());
 
   // A press on the title strip drags the window.
-  Xdotool({"mousemove", "--sync", "220",       "95",     "sleep", "0.2", "mousedown", "1",
-           "sleep",     "0.2",    "mousemove", "--sync", "245",   "120", "sleep",     "0.2",
-           "mousemove", "--sync", "270",       "145",    "sleep", "0.3", "mouseup",   "1"});
+  ASSERT_TRUE(testing_support::XDrag(220, 95, 50, 50));
   EXPECT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(170, 136, 440, 413); }, 5000))
       << ScreenRectOf(chat).left << "," << ScreenRectOf(chat).top;
 
