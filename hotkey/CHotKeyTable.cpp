@@ -1,5 +1,7 @@
 #include "hotkey/CHotKeyTable.h"
 
+#include <string_view>
+
 namespace hotkey {
 
 CHotKeyTable::CHotKeyTable() {
@@ -25,10 +27,13 @@ void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& mod
                  std::uint32_t& keyCode) {
   modifiers = 0;
   keyCode = 0;
-  size_t plus;
-  while (!text.empty() && (plus = text.find('+')) != std::string::npos) {
-    const std::string token = text.substr(0, plus);
-    text.erase(0, plus + 1);
+  // A view walks the text: cutting each token off the front would move the
+  // rest every time, and a line of a million "+" would take seconds.
+  std::string_view rest = text;
+  std::size_t plus;
+  while (!rest.empty() && (plus = rest.find('+')) != std::string_view::npos) {
+    const std::string_view token = rest.substr(0, plus);
+    rest.remove_prefix(plus + 1);
     if (token == "Alt")
       modifiers |= MOD_ALT;
     else if (token == "Ctrl")
@@ -36,7 +41,7 @@ void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& mod
     else if (token == "Shift")
       modifiers |= MOD_SHIFT;
   }
-  keyCode = table.Find(text);
+  keyCode = table.Find(std::string(rest));
 }
 
 }  // namespace hotkey
