@@ -15,23 +15,26 @@ namespace {
 constexpr guint kRecoverDelayMs = 100;
 
 // The views share one web process, so when it ends every page's recovery
-// comes due within the same tenth of a second. While one page's question is
-// open, the others wait for its answer instead of stacking their own boxes.
+// comes due within the same tenth of a second, and the pages are told one
+// after another. They share one question: while it is open, the others wait
+// for its answer instead of stacking their own boxes; a page told only after
+// the answer takes it too, for a short while, rather than asking again.
 struct Follower {
   std::weak_ptr<bool> alive;
   CrashRecovery* recovery;
 };
-std::vector<Follower>* openQuestion = nullptr;  // UI thread only
-
-// A page whose end is reported only after the player has answered for the
-// others (the process's pages are told one after another) takes that answer
-// too, within this time, rather than asking again.
 constexpr auto kAnswerHolds = std::chrono::seconds(2);
-struct Answer {
-  app::ReloadBudget::Clock::time_point at;
-  bool reload = false;
+struct SharedQuestion {
+  std::vector<Follower>* followers = nullptr;  // while the box is open
+  app::ReloadBudget::Clock::time_point answeredAt;
+  std::optional<bool> answer;  // the last one, while it holds
+
+  std::optional<bool> RecentAnswer() const {
+    if (answer && app::ReloadBudget::Clock::now() - answeredAt < kAnswerHolds) return answer;
+    return std::nullopt;
+  }
 };
-std::optional<Answer> lastAnswer;  // UI thread only
+SharedQuestion question;  // UI thread only
 
 }  // namespace
 
@@ -70,24 +73,24 @@ void CrashRecovery::Recover() {
     return;
   }
   if (!ask_) return;
-  const auto now = app::ReloadBudget::Clock::now();
-  if (lastAnswer && now - lastAnswer->at < kAnswerHolds) {
-    Answered(lastAnswer->reload);
+  if (const auto answer = question.RecentAnswer()) {
+    Answered(*answer);
     return;
   }
   asking_ = true;
-  if (openQuestion) {
-    openQuestion->push_back({alive_, this});
+  if (question.followers) {
+    question.followers->push_back({alive_, this});
     return;
   }
   // Both live on this frame, which outlasts the question even when the
   // objects do not.
   std::vector<Follower> followers;
   const std::shared_ptr<bool> alive = alive_;
-  openQuestion = &followers;
+  question.followers = &followers;
   const bool reload = ask_();
-  openQuestion = nullptr;
-  lastAnswer = Answer{app::ReloadBudget::Clock::now(), reload};
+  question.followers = nullptr;
+  question.answer = reload;
+  question.answeredAt = app::ReloadBudget::Clock::now();
   for (const Follower& f : followers) {
     const auto followerAlive = f.alive.lock();
     if (followerAlive && *followerAlive) f.recovery->Answered(reload);

@@ -1,7 +1,5 @@
 #include "hotkey/CHotKeyTable.h"
 
-#include <string_view>
-
 namespace hotkey {
 
 CHotKeyTable::CHotKeyTable() {
@@ -18,22 +16,21 @@ CHotKeyTable::CHotKeyTable() {
   for (int i = 0; i <= 9; ++i) keys_["Num" + std::to_string(i)] = 96 + i;
 }
 
-std::uint32_t CHotKeyTable::Find(const std::string& name) const {
+std::uint32_t CHotKeyTable::Find(std::string_view name) const {
   const auto it = keys_.find(name);
   return it == keys_.end() ? 0 : it->second;
 }
 
-void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& modifiers,
+void ParseHotKey(const CHotKeyTable& table, std::string_view text, std::uint32_t& modifiers,
                  std::uint32_t& keyCode) {
   modifiers = 0;
   keyCode = 0;
-  // A view walks the text: cutting each token off the front would move the
-  // rest every time, and a line of a million "+" would take seconds.
-  std::string_view rest = text;
+  // Tokens come off the front of the view: cutting them off a string would
+  // move the rest every time (a million "+" took seconds).
   std::size_t plus;
-  while (!rest.empty() && (plus = rest.find('+')) != std::string_view::npos) {
-    const std::string_view token = rest.substr(0, plus);
-    rest.remove_prefix(plus + 1);
+  while (!text.empty() && (plus = text.find('+')) != std::string_view::npos) {
+    const std::string_view token = text.substr(0, plus);
+    text.remove_prefix(plus + 1);
     if (token == "Alt")
       modifiers |= MOD_ALT;
     else if (token == "Ctrl")
@@ -41,7 +38,7 @@ void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& mod
     else if (token == "Shift")
       modifiers |= MOD_SHIFT;
   }
-  keyCode = table.Find(std::string(rest));
+  keyCode = table.Find(text);
 }
 
 }  // namespace hotkey

@@ -3,8 +3,10 @@
 // turns a text into modifier flags and a Windows virtual-key code. The
 // platform layer maps those codes to X keysyms when it registers the key.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace hotkey {
 
@@ -17,17 +19,17 @@ class CHotKeyTable {
   CHotKeyTable();
   // The key's virtual-key code, or 0 for a name not in the table (exact,
   // case-sensitive lookup).
-  std::uint32_t Find(const std::string& name) const;
+  std::uint32_t Find(std::string_view name) const;
   size_t size() const { return keys_.size(); }
 
  private:
-  std::map<std::string, std::uint32_t> keys_;
+  std::map<std::string, std::uint32_t, std::less<>> keys_;  // looked up by view
 };
 
 // Splits at every "+": tokens before the last one are modifiers ("Alt",
 // "Ctrl", "Shift"; anything else is dropped), the last one names the key.
 // Failure shows as a key code of 0.
-void ParseHotKey(const CHotKeyTable& table, std::string text, std::uint32_t& modifiers,
+void ParseHotKey(const CHotKeyTable& table, std::string_view text, std::uint32_t& modifiers,
                  std::uint32_t& keyCode);
 
 }  // namespace hotkey
