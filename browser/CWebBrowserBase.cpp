@@ -101,6 +101,7 @@ bool CWebBrowserBase::NavigateTo(const std::string& url) {
   currentUrl = url;
   WebKitWebView* view = GetWebBrowser();
   if (!view) return false;
+  ownLoadUrl_ = url;
   webkit_web_view_load_uri(view, url.c_str());
   return true;
 }
@@ -120,9 +121,20 @@ gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision
   if (!static_cast<CWebBrowserBase*>(self)->eventsConnected) return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* uri = webkit_uri_request_get_uri(request);
+  auto* site = static_cast<CWebBrowserBase*>(self);
+  // WebKit names the page that asked for a navigation only in its Referer.
+  SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+  const char* referrer = headers ? soup_message_headers_get_one(headers, "Referer") : nullptr;
+  site->navigationReferrer_ = referrer ? referrer : "";
+  site->navigationIsOwn_ =
+      !site->ownLoadUrl_.empty() && !referrer &&
+      (webkit_navigation_action_is_redirect(action) || site->ownLoadUrl_ == (uri ? uri : ""));
   bool cancel = false;
-  static_cast<CWebBrowserBase*>(self)->OnBeforeNavigate(uri ? uri : "", cancel);
+  site->OnBeforeNavigate(uri ? uri : "", cancel);
+  site->navigationIsOwn_ = false;
+  site->navigationReferrer_.clear();
   if (!cancel) return FALSE;  // WebKit's default: go ahead
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -130,6 +142,8 @@ gboolean CWebBrowserBase::DecidePolicyThunk(WebKitWebView*, WebKitPolicyDecision
 
 void CWebBrowserBase::LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* site = static_cast<CWebBrowserBase*>(self);
+  // Once the launcher's own load shows, what follows is the page's doing.
+  if (event == WEBKIT_LOAD_COMMITTED) site->ownLoadUrl_.clear();
   if (event != WEBKIT_LOAD_FINISHED || !site->eventsConnected) return;
   // A failed load also "finishes", without a document. The error page WebKit
   // shows next is a load of its own and completes with the address.
@@ -143,6 +157,7 @@ void CWebBrowserBase::LoadChangedThunk(WebKitWebView* view, WebKitLoadEvent even
 
 gboolean CWebBrowserBase::LoadFailedThunk(WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) {
   auto* site = static_cast<CWebBrowserBase*>(self);
+  site->ownLoadUrl_.clear();
   if (site->eventsConnected) site->loadFailed = true;
   return FALSE;  // WebKit shows its error page
 }

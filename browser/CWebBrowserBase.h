@@ -91,6 +91,13 @@ class CWebBrowserBase {
   // their window and show none.
   virtual bool ShowScrollBars() const { return true; }
 
+  // Who asked for the navigation OnBeforeNavigate is deciding. Own: the
+  // launcher itself, by NavigateTo (and the server's redirects of that load
+  // before it shows), not a page. Otherwise the referrer names the page that
+  // asked, as its request's Referer does (empty when the page sends none).
+  bool NavigationIsOwn() const { return navigationIsOwn_; }
+  const std::string& NavigationReferrer() const { return navigationReferrer_; }
+
  private:
   void CreateView();
   void ConnectEvents();  // once, from the first ActivateBrowser: the hooks start to run
@@ -106,6 +113,9 @@ class CWebBrowserBase {
   bool muted = false;
   bool eventsConnected = false;
   bool loadFailed = false;  // the load that finishes next ended in an error
+  std::string ownLoadUrl_;  // the address NavigateTo loads, until it shows
+  bool navigationIsOwn_ = false;
+  std::string navigationReferrer_;
 };
 
 }  // namespace browser

@@ -73,7 +73,15 @@ std::string CPopupBrowserWindow::TitleFor(const std::string& url) {
 void CPopupBrowserWindow::OnReadyToShow(WebKitWebView* view, gpointer) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GdkRectangle geometry{0, 0, 0, 0};
-  webkit_window_properties_get_geometry(webkit_web_view_get_window_properties(view), &geometry);
+  WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view);
+  // A window opened without features (a target=_blank link, window.open with
+  // an address only) shows every bar, and WebKit reports a size that is not
+  // the page's wish (the opener's, or 100 x 100): it gets the default size
+  // and place. Features of any kind hide the bars they do not name.
+  if (!webkit_window_properties_get_toolbar_visible(properties) ||
+      !webkit_window_properties_get_menubar_visible(properties) ||
+      !webkit_window_properties_get_locationbar_visible(properties))
+    webkit_window_properties_get_geometry(properties, &geometry);
   const int width = geometry.width > 0 ? geometry.width : kDefaultWidth;
   const int height = geometry.height > 0 ? geometry.height : kDefaultHeight;
   gtk_window_set_default_size(GTK_WINDOW(window), width, height);

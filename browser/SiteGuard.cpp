@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include <unordered_map>
+#include <memory>
 
 #include "browser/DownloadNotice.h"
 #include "browser/PopupBrowserWindow.h"
@@ -10,23 +10,87 @@
 #include "core/DebugOutput.h"
 #include "core/GLibPtr.h"
 #include "core/RateLimiter.h"
+#include "core/WebAddress.h"
 
 namespace browser {
 
 namespace {
 
-// The player's last gesture in each watched view, dropped with the view.
-std::unordered_map<WebKitWebView*, UserGesture>& Gestures() {
-  static std::unordered_map<WebKitWebView*, UserGesture> gestures;
-  return gestures;
-}
+constexpr const char* kGuardWorld = "mrln-site-guard";
+constexpr const char* kGestureChannel = "mrlnGesture";
+constexpr const char* kWatchKey = "mrln-site-guard";
 
-UserGesture& GestureOf(WebKitWebView* view) {
-  return Gestures()[view];
+// Runs in every frame, in a script world of the launcher's own that pages
+// can neither see nor reach: it says which frame the player's click or key
+// went to. Only real input counts (a page's synthetic events are not
+// trusted).
+constexpr const char* kGestureScript = R"JS((function () {
+  function report(event) {
+    if (!event.isTrusted) return;
+    window.webkit.messageHandlers.mrlnGesture.postMessage(String(location.origin));
+  }
+  addEventListener("mousedown", report, true);
+  addEventListener("keydown", report, true);
+})();)JS";
+
+// What the guards keep about one view; it goes with the view.
+struct ViewWatch {
+  UserGesture gesture;       // for a new window
+  UserGesture printGesture;  // for the print dialog
+  // The origin of the frame the player's last click or key press went to.
+  std::string gestureOrigin;
+  bool printing = false;
+};
+
+ViewWatch& WatchOf(WebKitWebView* view) {
+  auto* watch = static_cast<ViewWatch*>(g_object_get_data(G_OBJECT(view), kWatchKey));
+  if (!watch) {
+    watch = std::make_unique<ViewWatch>().release();  // the view owns it from here on
+    g_object_set_data_full(G_OBJECT(view), kWatchKey, watch,
+                           [](gpointer data) { std::unique_ptr<ViewWatch>(static_cast<ViewWatch*>(data)); });
+  }
+  return *watch;
 }
 
 void NoteGesture(GtkWidget* view) {
-  GestureOf(WEBKIT_WEB_VIEW(view)).Note(GestureClock::now());
+  ViewWatch& watch = WatchOf(WEBKIT_WEB_VIEW(view));
+  watch.gesture.Note(GestureClock::now());
+  watch.printGesture.Note(GestureClock::now());
+  // The press reaches the page after this; only the frame that reports it
+  // from there counts, never one an earlier press went to.
+  watch.gestureOrigin.clear();
+}
+
+void OnGestureMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  platform::GCharPtr origin(jsc_value_to_string(value));
+  WatchOf(WEBKIT_WEB_VIEW(view)).gestureOrigin = origin ? origin.get() : "";
+}
+
+// Tells the view's watch which frame the player's input goes to.
+void WatchFrameGestures(WebKitWebView* view) {
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  if (!webkit_user_content_manager_register_script_message_handler_in_world(content, kGestureChannel,
+                                                                            kGuardWorld)) {
+    platform::OutputDebugString(
+        "The frame gesture channel could not be registered: windows open for no frame");
+    return;
+  }
+  const std::string signal = std::string("script-message-received::") + kGestureChannel;
+  g_signal_connect_object(content, signal.c_str(), G_CALLBACK(OnGestureMessage), view, G_CONNECT_DEFAULT);
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      kGestureScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      kGuardWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+// Whether the player's last input went to a frame of one of the platform's
+// sites. A frame of another site (an advert, say) gets no launcher window.
+bool GestureInPlatformFrame(WebKitWebView* view) {
+  const std::string& origin = WatchOf(view).gestureOrigin;
+  return SiteHosts().Allows(HostOf(origin));
 }
 
 // Refuses a top-level page that has no place in the launcher; true when it did.
@@ -43,15 +107,14 @@ bool KeepOffTheTopLevel(WebKitPolicyDecision* decision, const std::string& url) 
 
 void SiteGuard::Watch(WebKitWebView* view) {
   DownloadNotice::Install(webkit_web_view_get_context(view));
-  Gestures().emplace(view, UserGesture());
-  g_object_weak_ref(
-      G_OBJECT(view),
-      [](gpointer, GObject* gone) { Gestures().erase(reinterpret_cast<WebKitWebView*>(gone)); }, nullptr);
+  WatchOf(view);
+  WatchFrameGestures(view);
   g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
   g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
   g_signal_connect(view, "button-press-event", G_CALLBACK(OnButtonPress), nullptr);
   g_signal_connect(view, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
 }
 
 PopupGate& SiteGuard::Popups() {
@@ -110,7 +173,12 @@ gboolean SiteGuard::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GEr
 GtkWidget* SiteGuard::OnCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpointer) {
   // Returning no view opens nothing.
   if (!webkit_navigation_action_is_user_gesture(action)) return nullptr;
-  if (!Popups().MayOpen(GestureOf(opener), GestureClock::now())) return nullptr;
+  if (!GestureInPlatformFrame(opener)) {
+    platform::OutputDebugString("A window asked for by a frame of another site, not opened: " +
+                                WatchOf(opener).gestureOrigin);
+    return nullptr;
+  }
+  if (!Popups().MayOpen(WatchOf(opener).gesture, GestureClock::now())) return nullptr;
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string url = uri ? uri : "";
   switch (DecideTopLevel(SiteHosts(), url)) {
@@ -123,6 +191,23 @@ GtkWidget* SiteGuard::OnCreate(WebKitWebView* opener, WebKitNavigationAction* ac
       return nullptr;
   }
   return nullptr;
+}
+
+gboolean SiteGuard::OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
+  // A page that prints again as each dialog closes would keep the player in
+  // print dialogs: one dialog at a time, and only right after the player's
+  // own click or key press in a page of the platform's.
+  ViewWatch& watch = WatchOf(view);
+  if (watch.printing || !GestureInPlatformFrame(view) ||
+      !watch.printGesture.Take(GestureClock::now(), PopupGate::kGestureWindow)) {
+    platform::OutputDebugString("Printing not asked for by the player, no dialog");
+    return TRUE;
+  }
+  watch.printing = true;
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  webkit_print_operation_run_dialog(operation, GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr);
+  watch.printing = false;
+  return TRUE;
 }
 
 gboolean SiteGuard::OnButtonPress(GtkWidget* view, GdkEventButton* event, gpointer) {

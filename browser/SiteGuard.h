@@ -11,8 +11,9 @@
 // - Frames are the page's affair, but no frame loads a scheme other than the
 //   web's own (file:, custom schemes).
 // - A page opens a window only right after the player's click or key press in
-//   its view, at most four at once (browser/PopupGate); each window is titled
-//   with its page's host.
+//   its view, in a frame of the platform's sites, at most four at once
+//   (browser/PopupGate); each window is titled with its page's host.
+// - Printing likewise: one dialog at a time, only right after a gesture.
 // - Downloads are refused and the player is told (browser/DownloadNotice).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -48,6 +49,7 @@ class SiteGuard {
   static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, char* uri, GError* error,
                                gpointer);
   static GtkWidget* OnCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpointer);
+  static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer);
   static gboolean OnButtonPress(GtkWidget* view, GdkEventButton* event, gpointer);
   static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer);
 };

@@ -21,51 +21,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string SchemeOf(const std::string& url) {
-  char* scheme = g_uri_parse_scheme(url.c_str());
-  std::string out = scheme ? Lower(scheme) : std::string();
-  g_free(scheme);
-  return out;
-}
-
 bool IsWebScheme(const std::string& scheme) {
   return scheme == "http" || scheme == "https";
 }
 
-struct UriParts {
-  std::string scheme;
-  std::string host;
-  int port = -1;
-};
-
-bool Parse(const std::string& url, UriParts& parts) {
-  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (!uri) return false;
-  parts.scheme = Lower(g_uri_get_scheme(uri));
-  const char* host = g_uri_get_host(uri);
-  parts.host = host ? Lower(host) : std::string();
-  parts.port = g_uri_get_port(uri);
-  g_uri_unref(uri);
-  return true;
-}
-
 }  // namespace
-
-std::string HostOf(const std::string& url) {
-  UriParts parts;
-  return Parse(url, parts) ? parts.host : std::string();
-}
-
-std::string OriginOf(const std::string& url) {
-  UriParts parts;
-  if (!Parse(url, parts) || !IsWebScheme(parts.scheme) || parts.host.empty()) return {};
-  const int defaultPort = parts.scheme == "https" ? 443 : 80;
-  // An IPv6 address keeps its brackets in an origin.
-  const std::string host = parts.host.find(':') != std::string::npos ? "[" + parts.host + "]" : parts.host;
-  std::string origin = parts.scheme + "://" + host;
-  if (parts.port > 0 && parts.port != defaultPort) origin += ":" + std::to_string(parts.port);
-  return origin;
-}
 
 void HostAllowList::Allow(const std::string& host) {
   if (!host.empty()) hosts_.insert(Lower(host));
@@ -92,21 +52,21 @@ bool HostAllowList::Allows(const std::string& host) const {
 }
 
 TopLevelVerdict DecideTopLevel(const HostAllowList& hosts, const std::string& url) {
-  UriParts parts;
-  if (!Parse(url, parts)) return TopLevelVerdict::kCancel;
-  if (IsWebScheme(parts.scheme)) {
-    if (parts.host.empty()) return TopLevelVerdict::kCancel;
-    return hosts.Allows(parts.host) ? TopLevelVerdict::kLoad : TopLevelVerdict::kOpenInBrowser;
+  const std::string scheme = app::SchemeOf(url);
+  if (IsWebScheme(scheme)) {
+    const std::string host = HostOf(url);
+    if (host.empty()) return TopLevelVerdict::kCancel;
+    return hosts.Allows(host) ? TopLevelVerdict::kLoad : TopLevelVerdict::kOpenInBrowser;
   }
   // A window a page opens starts out empty.
-  if (parts.scheme == "about" && url.compare(0, 11, "about:blank") == 0 &&
+  if (scheme == "about" && url.compare(0, 11, "about:blank") == 0 &&
       (url.size() == 11 || url[11] == '#' || url[11] == '?'))
     return TopLevelVerdict::kLoad;
   return TopLevelVerdict::kCancel;
 }
 
 bool MayLoadInAnyFrame(const std::string& url) {
-  const std::string scheme = SchemeOf(url);
+  const std::string scheme = app::SchemeOf(url);
   return IsWebScheme(scheme) || scheme == "about" || scheme == "data" || scheme == "blob";
 }
 

@@ -10,16 +10,13 @@
 #include <set>
 #include <string>
 
+#include "core/WebAddress.h"
+
 namespace browser {
 
-// The host of an address, in lower case; empty when it has none (about:,
-// data:) or does not parse.
-std::string HostOf(const std::string& url);
-
-// The origin of an http(s) address as a page's location.origin spells it:
-// "scheme://host", plus ":port" when the port is not the scheme's default.
-// Empty for every other address.
-std::string OriginOf(const std::string& url);
+// Hosts and origins are read the launcher's one way (core/WebAddress).
+using app::HostOf;
+using app::OriginOf;
 
 class HostAllowList {
  public:

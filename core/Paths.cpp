@@ -135,23 +135,6 @@ std::string RunningVersionText() {
   return result.found ? result.text : std::string(kNoVersionText);
 }
 
-long long VersionNumber(const std::string& versionText) {
-  std::string digits;
-  for (const char c : versionText) {
-    if (c != '.') digits += c;
-  }
-  size_t i = 0;
-  while (i < digits.size() && std::isspace(static_cast<unsigned char>(digits[i]))) ++i;
-  bool negative = false;
-  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
-  long long value = 0;
-  for (; i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i) {
-    if (value > (LLONG_MAX - 9) / 10) break;  // far beyond any version; stop growing
-    value = value * 10 + (digits[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 namespace {
 
 // The identifying part of an ELF header: class, byte order, type, machine.

@@ -24,12 +24,6 @@ inline constexpr const char* kNoVersionText = "None VerSion Supprot";
 // (so also where /proc is not mounted); "None VerSion Supprot" without one.
 std::string RunningVersionText();
 
-// A version text read as one number: every "." removed, then the leading
-// decimal integer (0 when there is none). "1.0.0.0" is 1000, "1.2.0.10"
-// twelve thousand and ten, "None VerSion Supprot" and "" are 0. The first-run
-// setup and the self-update compare builds by this number.
-long long VersionNumber(const std::string& versionText);
-
 // True when `executable` was installed from the launcher's package (or from
 // an install of the build's files under any prefix): it sits in a folder
 // named "bin" whose parent holds the package's AppStream file,

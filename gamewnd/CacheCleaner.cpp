@@ -9,6 +9,7 @@
 
 #include "core/DebugOutput.h"
 #include "core/LauncherProtocol.h"
+#include "core/Paths.h"
 #include "gamewnd/DeleteFolderContents.h"
 #include "platform/UiThread.h"
 #include "platform/WebContext.h"
@@ -96,7 +97,8 @@ int CacheCleanThread(platform::WindowRef mainWindow) {
   const std::string folder = platform::WebKitCacheFolder();
   if (!folder.empty()) {
     platform::OutputDebugString("临时文件夹路径为:" + folder + "\r\n");
-    DeleteFolderContents(folder);
+    // Walked from the data folder with no link followed on the way.
+    DeleteFolderContents(app::GetAppDataFolder(), platform::WebKitCacheBelowAppData());
   }
   mainWindow.SendMessage(platform::WM_COMMAND, platform::MakeWParam(protocol::ID_CACHE_CLEANED, 0), 0);
   return 0;

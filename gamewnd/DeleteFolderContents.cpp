@@ -118,4 +118,33 @@ void DeleteFolderContents(const fs::path& folder) {
   if (dir.get() >= 0) EmptyFolder(dir.get(), folder);
 }
 
+void DeleteFolderContents(const fs::path& anchor, const fs::path& below) {
+  const fs::path folder = anchor / below;
+  LogStart(folder);
+  if (below.is_absolute() || IsProtectedFolder(folder)) {
+    platform::OutputDebugString("***********拒绝清理" + folder.string() + "文件夹******************\r\n");
+    return;
+  }
+  platform::UniqueFd dir(::open(anchor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const fs::path& part : below) {
+    if (dir.get() < 0) break;
+    if (part == "." || part.empty()) continue;
+    // ".." would climb out; a link would lead anywhere.
+    if (part == "..") {
+      dir = platform::UniqueFd();
+      errno = EINVAL;
+      break;
+    }
+    dir = platform::UniqueFd(
+        ::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+  if (dir.get() < 0) {
+    const int error = errno;
+    platform::OutputDebugString("***********拒绝清理" + folder.string() +
+                                "文件夹，错误代码:" + std::to_string(error) + "******************\r\n");
+    return;
+  }
+  EmptyFolder(dir.get(), folder);
+}
+
 }  // namespace gamewnd

@@ -15,6 +15,13 @@ namespace gamewnd {
 // while it runs. A protected folder is refused with a line of its own.
 void DeleteFolderContents(const std::filesystem::path& folder);
 
+// The same for the folder `below` (a relative path) inside `anchor`: the
+// anchor is the caller's choice and may be reached through a link, but no
+// folder of `below` is followed if it is a link, so a cache folder swapped
+// for a link to the player's documents is never cleaned through. Refused with
+// a line of its own when any of them is a link or missing.
+void DeleteFolderContents(const std::filesystem::path& anchor, const std::filesystem::path& below);
+
 // "/", the home folder and every folder that holds it (after following
 // links): roots no cleaning may ever start from.
 bool IsProtectedFolder(const std::filesystem::path& folder);

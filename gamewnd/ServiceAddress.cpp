@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/DebugOutput.h"
 #include "core/Digest.h"
 #include "core/HttpClient.h"
 #include "core/StringTable.h"
@@ -55,6 +56,7 @@ std::optional<std::string> ExtractGsurl(const std::string& answer) {
 
 std::string FetchText(const std::string& url) {
   std::string body;
+  bool tooLong = false;
   platform::HttpOptions options;
   // The worker must end some time even when the service never answers.
   options.connectTimeoutMs = 15000;
@@ -62,11 +64,24 @@ std::string FetchText(const std::string& url) {
   const auto result = platform::HttpGet(
       url, options,
       [&](std::string_view chunk) {
+        // Whoever answers must not be able to make the launcher hold an
+        // answer of any size: stop reading at the cap.
+        if (body.size() + chunk.size() > kMaxFetchedTextBytes) {
+          tooLong = true;
+          return false;
+        }
         body.append(chunk);
         return true;
       },
-      [](long status, std::optional<long long>) { return status < 400; });
-  if (!result.transferred || result.status >= 400) return {};
+      [&](long status, std::optional<long long> length) {
+        if (length && *length > static_cast<long long>(kMaxFetchedTextBytes)) tooLong = true;
+        return status < 400 && !tooLong;
+      });
+  if (tooLong) {
+    platform::OutputDebugString("Service answer refused: longer than " +
+                                std::to_string(kMaxFetchedTextBytes) + " bytes: " + url);
+  }
+  if (tooLong || !result.transferred || result.status >= 400) return {};
   // The answer is read as text: it ends at its first zero byte.
   if (auto nul = body.find('\0'); nul != std::string::npos) body.resize(nul);
   return body;

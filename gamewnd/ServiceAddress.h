@@ -2,6 +2,7 @@
 // The signed request for the VIP service address of the chosen game server,
 // and its pieces. Portable (no display): the main window runs it on a worker
 // and hands the result to its own thread with a posted message.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +24,12 @@ std::string BuildServiceRequestAddress(const std::string& key);
 // "gsurl" or the closing quote is missing.
 std::optional<std::string> ExtractGsurl(const std::string& answer);
 
+// The longest answer FetchText reads; an address answer is a few hundred bytes.
+inline constexpr std::size_t kMaxFetchedTextBytes = 64 * 1024;
+
 // HTTP GET of a short text answer. Empty on any failure: transfer error,
-// status 400 or more. The body counts up to its first zero byte.
+// status 400 or more, an answer longer than kMaxFetchedTextBytes (announced
+// or read so far). The body counts up to its first zero byte.
 std::string FetchText(const std::string& url);
 
 // Signs, sends and reads the request for `key`: the service address, or

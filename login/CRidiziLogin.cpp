@@ -8,6 +8,7 @@
 #include "core/Process.h"
 #include "core/StringTable.h"
 #include "core/UpdateTrial.h"
+#include "core/WebAddress.h"
 #include "login/FirstRunSetup.h"
 #include "platform/SecretStore.h"
 #include "ui/CCustomMessageBox.h"
@@ -122,7 +123,7 @@ bool CRidiziLogin::OnInitDialog() {
   // The remembered login: the keyring is keyed by the platform's address, and
   // only the platform's own pages are filled or remembered.
   loginMemory_ = std::make_unique<LoginMemory>(platform::MakeSecretStore(),
-                                               OriginOf(app::LoadString(app::IDS_LOGIN_URL)));
+                                               app::OriginOf(app::LoadString(app::IDS_LOGIN_URL)));
   browserSite->onFormSubmitted = [this](const std::string& page, const std::string& account,
                                         const std::string& password) {
     loginMemory_->OnFormSubmitted(page, account, password);

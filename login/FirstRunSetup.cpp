@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/StringTable.h"
 #include "core/Trash.h"
+#include "core/VersionOrder.h"
 #include "login/AutostartEntry.h"
 #include "login/CreateShortcut.h"
 #include "login/InstallLayout.h"
@@ -44,8 +45,7 @@ void WriteEntries(const InstallLayout& layout, const std::string& installed) {
 }  // namespace
 
 bool InstalledCopyIsOutdated(const std::string& installedVersion, const std::string& runningVersion) {
-  const long long installed = VersionNumber(installedVersion);
-  return installed == 0 || installed < VersionNumber(runningVersion);
+  return app::IsUnversioned(installedVersion) || app::CompareVersions(installedVersion, runningVersion) < 0;
 }
 
 void RunFirstRunSetup() {

@@ -18,11 +18,9 @@ namespace login {
 // per-user copy, and its menu entry is the package's.
 void RunFirstRunSetup();
 
-// Versions compare as one number each (see app::VersionNumber).
-using app::VersionNumber;
-
 // True when the installed copy must be replaced by the running executable:
-// the installed number is 0 (missing, no version) or smaller.
+// it has no version above 0 (missing, no version note) or an older one, part
+// by part (app::CompareVersions).
 bool InstalledCopyIsOutdated(const std::string& installedVersion, const std::string& runningVersion);
 
 }  // namespace login

@@ -1,9 +1,8 @@
 #include "login/LoginMemory.h"
 
-#include <cctype>
-
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "core/WebAddress.h"
 
 namespace login {
 
@@ -22,19 +21,6 @@ struct LoginMemory::State {
     app::WriteLog("Keyring unavailable, login details are not remembered: " + error);
   }
 };
-
-std::string OriginOf(const std::string& address) {
-  const auto scheme = address.find("://");
-  if (scheme == std::string::npos || scheme == 0) return {};
-  const auto hostStart = scheme + 3;
-  const auto hostEnd = address.find_first_of("/?#", hostStart);
-  std::string origin = address.substr(0, hostEnd);
-  // A user name or password in the address is not part of where it leads.
-  if (origin.find('@', hostStart) != std::string::npos) return {};
-  if (origin.size() == hostStart) return {};
-  for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return origin;
-}
 
 LoginMemory::LoginMemory(std::shared_ptr<app::CredentialStore> store, std::string platform)
     : state_(std::make_shared<State>()) {
@@ -88,7 +74,7 @@ void LoginMemory::Start(std::function<void()> ready) {
 
 std::optional<FillRequest> LoginMemory::FillFor(const std::string& pageAddress) const {
   const State& s = *state_;
-  if (!s.remember || !s.credential || s.platform.empty() || OriginOf(pageAddress) != s.platform)
+  if (!s.remember || !s.credential || s.platform.empty() || app::OriginOf(pageAddress) != s.platform)
     return std::nullopt;
   return FillRequest{*s.credential, s.autoLogin};
 }
@@ -102,7 +88,7 @@ void LoginMemory::OnFormSubmitted(const std::string& pageAddress, const std::str
                                   const std::string& password) {
   State& s = *state_;
   if (!s.remember || !s.store || password.empty() || s.platform.empty() ||
-      OriginOf(pageAddress) != s.platform)
+      app::OriginOf(pageAddress) != s.platform)
     return;
   const app::Credential credential{account, password};
   std::weak_ptr<State> weak = state_;

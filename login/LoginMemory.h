@@ -4,7 +4,7 @@
 // in the settings file. The login window asks it what to fill into the
 // platform's login form and tells it what the player submitted.
 //
-//   login::LoginMemory memory(store, login::OriginOf(loginPageAddress));
+//   login::LoginMemory memory(store, app::OriginOf(loginPageAddress));
 //   memory.Start([&] { /* a credential may be there now: fill */ });
 //   if (auto fill = memory.FillFor(pageAddress)) ... ; memory.AutoLoginDone();
 //   memory.OnFormSubmitted(pageAddress, account, password);
@@ -16,10 +16,6 @@
 #include "core/CredentialStore.h"
 
 namespace login {
-
-// "scheme://host[:port]" of an address, scheme and host in lower case; "" for
-// a text that has no scheme and host.
-std::string OriginOf(const std::string& address);
 
 struct FillRequest {
   app::Credential credential;

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "browser/SitePolicy.h"
 #include "core/LauncherProtocol.h"
+#include "core/Log.h"
+#include "core/WebAddress.h"
 
 namespace login {
 
@@ -152,7 +155,18 @@ void WebFormLogin::OnDocumentComplete(const std::string& url) {
 
 void WebFormLogin::OnBeforeNavigate(const std::string& url, bool& cancel) {
   // The game page must not open in the login window: the main window opens it.
-  if (IsHandOverAddress(url)) cancel = true;
+  if (IsHandOverAddress(url)) {
+    cancel = true;
+    // Only the platform's pages pick the game: a frame of another site (an
+    // advert) would otherwise make its own host the game page, and keep it
+    // allowed for the session.
+    if (!NavigationIsOwn() && !browser::SiteHosts().Allows(app::HostOf(NavigationReferrer()))) {
+      app::WriteLog("Hand-over refused: asked for by a page of another site (" +
+                    (NavigationReferrer().empty() ? std::string("none named") : NavigationReferrer()) +
+                    "): " + url);
+      return;
+    }
+  }
   if (!hostWindow) return;
   lastNavigationAddress_ = url;
   hostWindow->SendMessage(platform::WM_COMMAND, platform::MakeWParam(protocol::ID_HAND_OVER_CHECK, 0), 0);

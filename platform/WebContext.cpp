@@ -8,11 +8,16 @@
 #include "core/Bubblewrap.h"
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/StringTable.h"
 
 namespace platform {
 
+std::string WebKitCacheBelowAppData() {
+  return app::LoadString(app::IDS_PLATFORM_FOLDER) + "/" + app::LoadString(app::IDS_GAME_KEY) + "/webcache";
+}
+
 std::string WebKitCacheFolder() {
-  return std::string(g_get_user_cache_dir()) + "/Vex/mrln/webkit";
+  return app::GetAppDataFolder() + "/" + WebKitCacheBelowAppData();
 }
 
 std::string WebDataFolder() {
@@ -22,7 +27,7 @@ std::string WebDataFolder() {
 namespace {
 
 // Before the first web process exists: later calls are fatal errors in WebKit.
-void SetUpSandbox(WebKitWebContext* context, const std::string& data, const std::string& cache) {
+void SetUpSandbox(WebKitWebContext* context, const std::string& data) {
   if (const auto problem = platform::SandboxProblem()) {
     const std::string line = "Web pages run without WebKit's sandbox: " + *problem;
     g_printerr("mirelune-launcher: %s\n", line.c_str());
@@ -30,14 +35,15 @@ void SetUpSandbox(WebKitWebContext* context, const std::string& data, const std:
     return;
   }
   webkit_web_context_set_sandbox_enabled(context, TRUE);
-  // The only folders of the launcher's that the web processes write
-  // themselves (media keys and the media cache). Cookies, page storage and
-  // the disk cache belong to WebKit's network process and stay out of the
-  // web processes' reach.
-  for (const std::string& folder : {data + "mediakeys", cache + "/MediaCache"}) {
-    g_mkdir_with_parents(folder.c_str(), 0700);
-    webkit_web_context_add_path_to_sandbox(context, folder.c_str(), FALSE);
-  }
+  // The only folder of the launcher's that the web processes write
+  // themselves: the media keys. Cookies, page storage and the disk cache
+  // belong to WebKit's network process and stay out of the web processes'
+  // reach, and so does every folder the launcher ever deletes from (the media
+  // cache a web process would keep would lie in the cache folder the cleaner
+  // empties: media is streamed without it).
+  const std::string mediaKeys = data + "mediakeys";
+  g_mkdir_with_parents(mediaKeys.c_str(), 0700);
+  webkit_web_context_add_path_to_sandbox(context, mediaKeys.c_str(), FALSE);
 }
 
 WebKitWebContext* MakeContext() {
@@ -59,7 +65,7 @@ WebKitWebContext* MakeContext() {
   // A few pages that stay open, not a browser's back and forward through many:
   // the page cache and the large memory cache only cost memory here.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
-  SetUpSandbox(context, data, cache);
+  SetUpSandbox(context, data);
   return context;
 }
 

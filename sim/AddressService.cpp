@@ -63,8 +63,9 @@ std::string AddressService::ChatAddress(const std::string& skey) const {
 
 Response AddressService::Serve(const Request& request, const FaultSet& faults) {
   // A long answer carries its filler first, so that "gsurl" lies beyond the
-  // first kilobyte.
-  const std::string filler = faults.longAnswer ? "\"notice\":\"" + std::string(1200, '*') + "\"," : "";
+  // first kilobyte; a huge one puts it beyond 5 MiB.
+  const std::size_t fillerBytes = faults.huge ? 5 * 1024 * 1024 : (faults.longAnswer ? 1200 : 0);
+  const std::string filler = fillerBytes ? "\"notice\":\"" + std::string(fillerBytes, '*') + "\"," : "";
   std::string why;
   auto skey = CheckedKey(request, why);
   if (!skey) return Response::Json("{" + filler + "\"ret\":-1,\"msg\":\"" + JsonEscape(why) + "\"}");

@@ -6,8 +6,13 @@ namespace sim {
 namespace {
 
 constexpr const char* kPrefix = "/hostile/";
-constexpr const char* kPages[] = {"download.html", "popups.html", "popup.html",      "leave.html",
-                                  "framed.html",   "caller.html", "chat-frame.html", "huge-name.html"};
+constexpr const char* kPages[] = {"download.html",     "popups.html",
+                                  "popup.html",        "leave.html",
+                                  "framed.html",       "caller.html",
+                                  "chat-frame.html",   "huge-name.html",
+                                  "frame-window.html", "frame-window-button.html",
+                                  "print.html",        "handover-frame.html",
+                                  "handover-ad.html"};
 
 // A desktop entry, the kind of file a page would like to plant.
 constexpr const char* kEvilDesktopEntry =
@@ -31,7 +36,12 @@ Response HostilePages::Serve(const Request& request, const FaultSet&) {
     return r;
   }
   for (const char* page : kPages) {
-    if (name == page) return Response::Html(std::string(Page(page)));
+    if (name != page) continue;
+    Response r = Response::Html(std::string(Page(page)));
+    // A frame that names no page it came from.
+    if (request.rawQuery.find("quiet=1") != std::string::npos)
+      r.headers.emplace_back("Referrer-Policy", "no-referrer");
+    return r;
   }
   return Response::NotFound();
 }

@@ -22,7 +22,7 @@ const char* SimUsage() {
          "milliseconds, in the request log), and animation frames never come.\n"
          "ENDPOINT: login game client chat version download\n"
          "FAULT: status:N stall drip[:MS] short[:N] nolength reset long none\n"
-         "       redirect:URL  crlf huge (version only)\n"
+         "       redirect:URL  crlf (version only) huge (version, client)\n"
          "       gsurl:escaped|plain|blank|missing|unclosed (client only)\n"
          "While running: POST /__control/fault endpoint=E&fault=F, POST /__control/reset,\n"
          "GET /__control/log, GET /__control/faults,\n"

@@ -4,6 +4,7 @@
 
 #include "core/Ed25519.h"
 #include "core/Paths.h"
+#include "core/VersionOrder.h"
 
 namespace update {
 namespace {
@@ -46,7 +47,7 @@ std::optional<std::string> MachineValidator::Refusal(const std::string& path) co
 
 std::optional<std::string> NewerVersionValidator::Refusal(const std::string& path) const {
   const std::string version = app::GetFileVersionText(path);
-  if (app::VersionNumber(version) > app::VersionNumber(runningVersion_)) return std::nullopt;
+  if (app::CompareVersions(version, runningVersion_) > 0) return std::nullopt;
   return Refused("version " + version + " is not newer than " + runningVersion_);
 }
 

@@ -48,9 +48,9 @@ TEST(WholeFlow, FromLoginToQuitWithoutAFault) {
   testing_support::SimProcess sim({"--auto-login", "2"});
   ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
   // Something for the cleaner to take: a file in the web cache folder.
-  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
   const fs::path cacheFolder =
-      (cacheHome ? fs::path(cacheHome) : fs::path(std::getenv("HOME")) / ".cache") / "Vex/mrln/webkit";
+      (dataHome ? fs::path(dataHome) : fs::path(std::getenv("HOME")) / ".local/share") / "Vex/mrln/webcache";
   const fs::path output = home.root() / "launcher-output.txt";
 
   const pid_t pid = StartLauncher(output);

@@ -15,6 +15,10 @@
 #include "browser/DownloadNotice.h"
 #include "browser/tests/BrowserTestSupport.h"
 #include "tests/support/SimClient.h"
+#include "tests/support/XInput.h"
+
+// Xlib last: its macros clash with names above.
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -207,6 +211,96 @@ TEST_F(SiteGuardTest, PagesOfOtherSitesOpenInThePlayersBrowserAndTheGameStays) {
     EXPECT_EQ(Eval(view(), "document.title"), "Mirelune - 公告");
   }
   Screenshot("site-guard-game-stays");
+}
+
+TEST_F(SiteGuardTest, AFrameOfAnotherSiteGetsNoWindowThePlatformsOwnFrameDoes) {
+  Load("/hostile/frame-window.html");
+  const auto said = [&](const char* frame) {
+    return Eval(view(), std::string("String(window.said.") + frame + ")");
+  };
+  ASSERT_TRUE(SpinUntil([&] { return said("ad") == "ready" && said("own") == "ready"; }));
+
+  // A real click on the advert's button: it asks for a window to write a
+  // password form into.
+  ClickElement(view(), "#ad", 1);
+  ASSERT_TRUE(SpinUntil([&] { return said("ad") != "ready"; }));
+  EXPECT_EQ(said("ad"), "refused");
+  EXPECT_TRUE(PageWindowTitles(host.window()).empty());
+
+  // The same button in a frame of the platform's: the window opens.
+  ClickElement(view(), "#own", 1);
+  ASSERT_TRUE(SpinUntil([&] { return said("own") != "ready"; }));
+  EXPECT_EQ(said("own"), "opened");
+  ASSERT_TRUE(SpinUntil([&] { return PageWindowTitles(host.window()).size() == 1; }));
+  // window.open with an address only: the default size, not the opener's.
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l; l = l->next) {
+    GtkWidget* child = GTK_IS_BIN(l->data) ? gtk_bin_get_child(GTK_BIN(l->data)) : nullptr;
+    if (GTK_WIDGET(l->data) == host.window() || !child || !WEBKIT_IS_WEB_VIEW(child)) continue;
+    int width = 0, height = 0;
+    gtk_window_get_default_size(GTK_WINDOW(l->data), &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+  }
+  g_list_free(all);
+}
+
+// Counts the print dialogs that appear and answers each with Escape, pressed
+// by the player, as soon as it has the keyboard.
+class PrintDialogWatch {
+ public:
+  PrintDialogWatch() : signal_(g_signal_lookup("map", GTK_TYPE_WIDGET)) {
+    hook_ = g_signal_add_emission_hook(signal_, 0, &PrintDialogWatch::OnMap, this, nullptr);
+    timer_ = g_timeout_add(100, &PrintDialogWatch::Answer, this);
+  }
+  ~PrintDialogWatch() {
+    g_signal_remove_emission_hook(signal_, hook_);
+    g_source_remove(timer_);
+  }
+  int shown = 0;
+
+ private:
+  static gboolean OnMap(GSignalInvocationHint*, guint, const GValue* params, gpointer self) {
+    GObject* widget = G_OBJECT(g_value_get_object(&params[0]));
+    if (g_type_is_a(G_OBJECT_TYPE(widget), g_type_from_name("GtkPrintUnixDialog"))) {
+      ++static_cast<PrintDialogWatch*>(self)->shown;
+      static_cast<PrintDialogWatch*>(self)->open_ = GTK_WIDGET(widget);
+    }
+    return TRUE;
+  }
+  // Runs inside the dialog's own loop too.
+  static gboolean Answer(gpointer data) {
+    auto* self = static_cast<PrintDialogWatch*>(data);
+    GtkWidget* dialog = self->open_;
+    if (!dialog || !gtk_widget_get_mapped(dialog)) return G_SOURCE_CONTINUE;
+    self->open_ = nullptr;
+    const std::string id = std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(dialog)));
+    EXPECT_TRUE(testing_support::WaitForFocus(id)) << "the print dialog never got the keyboard";
+    EXPECT_TRUE(testing_support::RunXdotool({"key", "Escape"}));
+    return G_SOURCE_CONTINUE;
+  }
+
+  guint signal_;
+  gulong hook_ = 0;
+  guint timer_ = 0;
+  GtkWidget* open_ = nullptr;
+};
+
+TEST_F(SiteGuardTest, PrintingNeedsAClickAndShowsOneDialogAtATime) {
+  // The bench has no printers and no system bus, which the CUPS back end
+  // would warn about: printing to a file is printing all the same.
+  g_object_set(gtk_settings_get_default(), "gtk-print-backends", "file", nullptr);
+  PrintDialogWatch dialogs;
+  Load("/hostile/print.html");
+  ASSERT_TRUE(SpinUntil([&] { return Eval(view(), "String(window.printedOnLoad)") == "true"; }));
+  EXPECT_EQ(dialogs.shown, 0) << "a print dialog without a click";
+
+  // One click; the page asks three times in a row, each time the last
+  // dialog closed.
+  ClickElement(view(), "#print", 1);
+  ASSERT_TRUE(SpinUntil(
+      [&] { return Eval(view(), "document.getElementById('status').textContent") == "printed: 3"; }));
+  EXPECT_EQ(dialogs.shown, 1);
 }
 
 }  // namespace

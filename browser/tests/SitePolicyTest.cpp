@@ -8,33 +8,6 @@ namespace {
 
 using namespace browser;
 
-TEST(SitePolicyTest, HostsAndOriginsAsAPageSeesThem) {
-  struct Case {
-    const char* url;
-    const char* host;
-    const char* origin;
-  } cases[] = {
-      {"http://127.0.0.1:18790/vip/chat.html?server_id=2", "127.0.0.1", "http://127.0.0.1:18790"},
-      {"HTTPS://Game.Example.COM/play?x=1", "game.example.com", "https://game.example.com"},
-      {"https://chat.example:443/", "chat.example", "https://chat.example"},  // the default port goes
-      {"http://chat.example:80/", "chat.example", "http://chat.example"},
-      {"http://chat.example:443/", "chat.example", "http://chat.example:443"},
-      {"http://[::1]:8080/a", "::1", "http://[::1]:8080"},
-      {"http://127.0.0.1@evil.example/", "evil.example", "http://evil.example"},  // user info is no host
-      {"about:blank", "", ""},
-      {"data:text/html,<p>hi", "", ""},
-      {"file:///etc/passwd", "", ""},
-      {"ftp://127.0.0.1/file", "127.0.0.1", ""},  // a host, but no web origin
-      {"not an address", "", ""},
-      {"", "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(HostOf(c.url), c.host);
-    EXPECT_EQ(OriginOf(c.url), c.origin);
-  }
-}
-
 TEST(SitePolicyTest, TopLevelPagesStayOnThePlatformsHosts) {
   HostAllowList hosts;
   hosts.Allow("127.0.0.1");
@@ -55,8 +28,11 @@ TEST(SitePolicyTest, TopLevelPagesStayOnThePlatformsHosts) {
       {"http://evil.test/?next=http://127.0.0.1/", kBrowser},
       {"http://127.0.0.1@evil.test/", kBrowser},  // user info
       {"http://127.0.0.1.evil.test/", kBrowser},
-      {"http://localhost/", kBrowser},  // another name for the same machine
-      {"about:blank", kLoad},           // a page's new window starts empty
+      {"http://localhost/", kBrowser},                 // another name for the same machine
+      {"http://127.0.0.1:1/play?i=%%START%%", kLoad},  // a stray "%" is kept, not refused
+      {"http://game.example/buy?discount=100%", kLoad},
+      {"http://evil.test\\@127.0.0.1/", kBrowser},  // "\\" is "/" to a browser: evil.test
+      {"about:blank", kLoad},                       // a page's new window starts empty
       {"about:blank#top", kLoad},
       {"about:blankx", kCancel},
       {"about:config", kCancel},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
@@ -26,7 +30,7 @@ bool HasCacheRecordBelow(const fs::path& dir) {
 // The cache cleaner empties WebKitCacheFolder(), and the player stays logged
 // in through the cookie file: both only work if WebKit really uses them.
 TEST(WebContextTest, ViewsKeepTheirCacheAndCookiesInTheLaunchersFolders) {
-  const fs::path cache = fs::path(g_getenv("XDG_CACHE_HOME")) / "Vex/mrln/webkit";
+  const fs::path cache = fs::path(g_getenv("XDG_DATA_HOME")) / "Vex/mrln/webcache";
   const fs::path data = fs::path(g_getenv("XDG_DATA_HOME")) / "Vex/mrln/webdata";
   EXPECT_EQ(platform::WebKitCacheFolder(), cache.string());
   EXPECT_EQ(platform::WebDataFolder(), data.string() + "/");
@@ -69,6 +73,74 @@ TEST(WebContextTest, WebProcessesRunInTheSandbox) {
   ASSERT_FALSE(processes.empty());
   for (pid_t pid : processes)
     EXPECT_GE(std::atoi(testing_support::ProcStatusField(pid, "Seccomp").c_str()), 1) << "process " << pid;
+}
+
+struct Mount {
+  std::string device;  // major:minor of the file system
+  fs::path root;       // the folder of that file system mounted here
+  fs::path point;
+  bool writable = false;
+};
+
+std::vector<Mount> MountsOf(const std::string& process) {
+  std::vector<Mount> mounts;
+  std::ifstream in("/proc/" + process + "/mountinfo");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string id, parent, options;
+    Mount m;
+    fields >> id >> parent >> m.device >> m.root >> m.point >> options;
+    m.writable = ("," + options + ",").find(",rw,") != std::string::npos;
+    mounts.push_back(m);
+  }
+  return mounts;
+}
+
+bool IsAtOrBelow(const fs::path& path, const fs::path& folder) {
+  const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return end == folder.end();
+}
+
+// A web process that a page took over can write wherever its sandbox lets
+// it. None of that may hold a folder the launcher deletes from (the cache it
+// cleans, the data folder it uninstalls, the update's download folder): a
+// link planted there would turn the launcher's next clean-up on the player's
+// own files. Nor may anything writable lie inside the cache it empties.
+TEST(WebContextTest, NoFolderTheLauncherDeletesFromIsWritableInTheSandbox) {
+  ASSERT_TRUE(webkit_web_context_get_sandbox_enabled(platform::SharedWebContext()));
+  TestServer server;
+  server.Page("/page", "<html><body>page</body></html>");
+  HostWindow host(300, 200);
+  browser::CWebBrowserBase site;
+  WebKitWebView* view = site.GetWebBrowser();
+  gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
+  LoadWatch watch(view);
+  site.NavigateTo(server.Url("/page"));
+  ASSERT_TRUE(watch.WaitFor(1));
+
+  const fs::path appData = g_getenv("XDG_DATA_HOME");
+  const fs::path cache = fs::weakly_canonical(platform::WebKitCacheFolder());
+  const std::vector<fs::path> deletedFrom = {cache, fs::weakly_canonical(appData / "Vex/mrln"),
+                                             fs::weakly_canonical(appData / "cache")};
+  // A mount in the sandbox shows a folder of ours when its file system is
+  // one of ours too; bubblewrap's own (the empty root, a private /tmp) are not.
+  const auto ours = MountsOf("self");
+  const auto processes = testing_support::DescendantsNamed(getpid(), "WebKitWebProcess");
+  ASSERT_FALSE(processes.empty());
+  for (pid_t pid : processes) {
+    const auto mounts = MountsOf(std::to_string(pid));
+    ASSERT_FALSE(mounts.empty()) << "no mount table for process " << pid;
+    for (const Mount& mount : mounts) {
+      if (!mount.writable) continue;
+      for (const Mount& host : ours) {
+        if (host.device != mount.device || !IsAtOrBelow(mount.root, host.root)) continue;
+        const fs::path shown = (host.point / mount.root.lexically_relative(host.root)).lexically_normal();
+        for (const fs::path& folder : deletedFrom)
+          EXPECT_FALSE(IsAtOrBelow(folder, shown)) << shown << " is writable and holds " << folder;
+        EXPECT_FALSE(IsAtOrBelow(shown, cache)) << shown << " is writable inside the cache";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -145,6 +145,44 @@ TEST(DeleteFolderContents, RefusesTheRootTheHomeFolderAndItsParents) {
   EXPECT_TRUE(fs::exists(root / "keep.txt"));
 }
 
+// What a compromised web page would try: the cache folder, or a folder on the
+// way to it, replaced by a link to the player's documents. The cleaner,
+// walking from the data folder, cleans nothing through it.
+TEST(DeleteFolderContents, ACacheFolderThatIsALinkIsNotCleanedThrough) {
+  testing_support::TempHome home;
+  const fs::path data = home.root() / "data";
+  const fs::path documents = home.root() / "Documents";
+  Touch(documents / "thesis.odt");
+  Touch(documents / "webcache/notes.txt");
+  struct Row {
+    const char* linkAt;  // below the data folder, pointing at the documents
+    const char* link;    // where the link points, relative to the documents
+  } rows[] = {
+      {"Vex/mrln/webcache", ""},          // the cache folder itself
+      {"Vex/mrln", ""},                   // a folder on the way: documents/webcache
+      {"Vex/mrln/webcache", "webcache"},  // to a folder of the same name
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.linkAt);
+    fs::remove_all(data / "Vex");
+    fs::create_directories((data / r.linkAt).parent_path());
+    fs::create_directory_symlink(documents / r.link, data / r.linkAt);
+    testing_support::DebugLines log;
+    gamewnd::DeleteFolderContents(data, "Vex/mrln/webcache");
+    EXPECT_TRUE(log.Has("拒绝清理"));
+    EXPECT_TRUE(fs::exists(documents / "thesis.odt"));
+    EXPECT_TRUE(fs::exists(documents / "webcache/notes.txt"));
+  }
+  // A real folder is cleaned; ".." never climbs out.
+  fs::remove_all(data / "Vex");
+  Touch(data / "Vex/mrln/webcache/entry");
+  gamewnd::DeleteFolderContents(data, "Vex/mrln/webcache");
+  EXPECT_FALSE(fs::exists(data / "Vex/mrln/webcache/entry"));
+  EXPECT_TRUE(fs::exists(data / "Vex/mrln/webcache"));
+  gamewnd::DeleteFolderContents(data / "Vex", "../../Documents");
+  EXPECT_TRUE(fs::exists(documents / "thesis.odt"));
+}
+
 // A racing thread keeps swapping a folder of the cache for a link to a
 // folder outside it while the cleaner runs over and over.
 TEST(DeleteFolderContents, AFolderSwappedForALinkNeverLeadsOutside) {

@@ -81,8 +81,14 @@ TEST_F(ServiceAddressSim, AnswerFormsAndFailures) {
     std::optional<std::string> value;
   };
   const Case cases[] = {
-      {"gsurl:escaped", escapedChat},   {"gsurl:blank", ""},          {"gsurl:missing", std::nullopt},
-      {"gsurl:unclosed", std::nullopt}, {"status:404", std::nullopt}, {"long", escapedChat},
+      {"gsurl:escaped", escapedChat},
+      {"gsurl:blank", ""},
+      {"gsurl:missing", std::nullopt},
+      {"gsurl:unclosed", std::nullopt},
+      {"status:404", std::nullopt},
+      {"long", escapedChat},
+      // Past the size cap nothing is read on, whatever follows.
+      {"huge", std::nullopt},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(sim.Reset());

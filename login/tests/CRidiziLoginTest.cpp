@@ -357,4 +357,20 @@ TEST(LoginWindowSimulatorTest, ThePageLogsInAndTheModalRunEndsWithTheGameAddress
   EXPECT_TRUE(sim.RequestsTo("/game/play_gamecode").empty()) << "the hand-over left the login window";
 }
 
+// Frames of another site on the platform's page try to make their own host
+// the game page, one of them sending no referrer; only the page's own
+// choice hands over.
+TEST(LoginWindowSimulatorTest, OnlyThePlatformsOwnPagesPickTheGame) {
+  MRLN_REQUIRE_DISPLAY();
+  testing_support::SimProcess sim;
+  ScopedPlatformUrl url(sim.baseUrl());
+  CRidiziLogin login(nullptr, [] {});
+  ASSERT_TRUE(login.Create());
+  login.ShowWindow(true);
+  login.GetBrowserSite()->NavigateTo(sim.baseUrl() + "/hostile/handover-frame.html");
+  ASSERT_TRUE(SpinUntil([&] { return !login.GetGameCodeAddress().empty(); }, 30000));
+  EXPECT_EQ(login.GetGameCodeAddress(), sim.baseUrl() + "/game/play_gamecode?server_id=2&gkey=own");
+  EXPECT_TRUE(sim.RequestsTo("/game/play_gamecode").empty()) << "a hand-over left the login window";
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "core/VersionOrder.h"
 #include "login/FirstRunSetup.h"
 #include "login/tests/DesktopFileValidate.h"
 #include "tests/support/DefaultSettings.h"
@@ -318,18 +319,36 @@ TEST_F(Uninstall, WithoutADisplayTheFirstStageCannotAskAndDoesNothing) {
   EXPECT_TRUE(fs::exists(desktopEntry));
 }
 
-// ---- version numbers ---------------------------------------------------------
+// ---- version order -----------------------------------------------------------
 
-TEST(VersionNumber, DigitsReadAsOneNumber) {
-  const std::pair<const char*, long long> cases[] = {
-      {"1.0.0.0", 1000}, {"1.2.0.10", 12010}, {"0.9.9.9", 999}, {"None VerSion Supprot", 0},
-      {"", 0},           {"2.5", 25},         {" 3.1", 31},     {"4.x.1", 4}};
-  for (const auto& [text, number] : cases) EXPECT_EQ(login::VersionNumber(text), number) << text;
-  // more digits count as newer even when the first part is lower
-  EXPECT_FALSE(login::InstalledCopyIsOutdated("1.2.0.10", "2.0.0.0"));
-  EXPECT_TRUE(login::InstalledCopyIsOutdated("1.0.0.0", "1.0.0.1"));
+TEST(VersionOrder, PartsCompareAsNumbersAndUnversionedCopiesAreReplaced) {
+  struct Row {
+    const char* older;
+    const char* newer;
+  };
+  // Joined digits ("1.1.10.0" as 11100) would order every pair here wrongly.
+  const Row rows[] = {{"0.99.99", "1.0.0.0"},
+                      {"1.1.10.0", "1.2.0.0"},
+                      {"1.2.0.10", "2.0.0.0"},
+                      {"1.0.0.0", "1.0.0.1"},
+                      {"9.9", "10.0"},
+                      {"1.0.0.99999999999999999999", "1.0.0.100000000000000000000"},
+                      {"None VerSion Supprot", "0.0.0.1"},
+                      {"4.x.9", "4.1"}};
+  for (const auto& [older, newer] : rows) {
+    SCOPED_TRACE(std::string(older) + " < " + newer);
+    EXPECT_LT(app::CompareVersions(older, newer), 0);
+    EXPECT_GT(app::CompareVersions(newer, older), 0);
+    EXPECT_TRUE(login::InstalledCopyIsOutdated(older, newer));
+    EXPECT_FALSE(login::InstalledCopyIsOutdated(newer, older));
+  }
+  const std::pair<const char*, const char*> same[] = {
+      {"2.5", "2.5.0.0"}, {" 3.1", "3.01"}, {"", "None VerSion Supprot"}, {"1.0.0.0", "1.0.0.0"}};
+  for (const auto& [a, b] : same) EXPECT_EQ(app::CompareVersions(a, b), 0) << a << " = " << b;
+  // A copy that names no version is always replaced, even by a build that names none either.
+  for (const char* unversioned : {"", "None VerSion Supprot", "0.0.0.0", "-1.0"})
+    EXPECT_TRUE(login::InstalledCopyIsOutdated(unversioned, "0.0.0.0")) << unversioned;
   EXPECT_FALSE(login::InstalledCopyIsOutdated("1.0.0.0", "1.0.0.0"));
-  EXPECT_TRUE(login::InstalledCopyIsOutdated("None VerSion Supprot", "0.0.0.0"));
 }
 
 }  // namespace

@@ -80,23 +80,6 @@ class LoginMemoryTest : public ::testing::Test {
   std::shared_ptr<FakeStore> store = std::make_shared<FakeStore>();
 };
 
-TEST(LoginOrigin, SchemeAndHostOnly) {
-  const struct {
-    const char* address;
-    const char* origin;
-  } rows[] = {
-      {"http://127.0.0.1:18790/mini/login.html?x=1", "http://127.0.0.1:18790"},
-      {"HTTPS://Vex.Example/path#f", "https://vex.example"},
-      {"http://host", "http://host"},
-      {"http://host?q", "http://host"},
-      {"http://user:pw@host/", ""},
-      {"about:blank", ""},
-      {"/mini/login.html", ""},
-      {"http:///nohost", ""},
-  };
-  for (const auto& r : rows) EXPECT_EQ(login::OriginOf(r.address), r.origin) << r.address;
-}
-
 TEST_F(LoginMemoryTest, APasswordInTheSettingsMovesIntoTheStoreAndFillsTheForm) {
   Set("Info", "code", "old-player");
   Set("Info", "pwd", "old-secret");
