@@ -2,6 +2,12 @@
 # A GUI test needs an X display; it is labelled "gui" so the test script can run
 # those inside the GUI bench (Xvfb, window manager, tray panel, simulator). A
 # GLib or GTK warning or critical fails a GUI test.
+if(MRLN_BUILD_TESTS AND NOT TARGET mrln_fail_on_glib_warnings)
+  # Compiled once and linked into every GUI test.
+  add_library(mrln_fail_on_glib_warnings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FailOnGLibWarnings.cpp)
+  target_link_libraries(mrln_fail_on_glib_warnings PRIVATE PkgConfig::GLIB GTest::gtest)
+endif()
+
 function(mrln_add_test name)
   if(NOT MRLN_BUILD_TESTS)
     return()
@@ -10,7 +16,7 @@ function(mrln_add_test name)
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   if(T_GUI)
     # GLib and GTK warnings and criticals fail the test that was running.
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/FailOnGLibWarnings.cpp)
+    target_link_libraries(${name} PRIVATE mrln_fail_on_glib_warnings)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   # Where the tests find built programs and source fixtures, also when a test

@@ -169,7 +169,9 @@ bool IsPackagedExecutable(const std::string& executable) {
   if (slash == std::string::npos) return false;
   const std::string folder = executable.substr(0, slash);
   const auto parentSlash = folder.find_last_of('/');
-  if (parentSlash == std::string::npos || folder.substr(parentSlash + 1) != "bin") return false;
+  // "games" is where Debian's package puts it; "bin" is any other install.
+  const std::string leaf = folder.substr(parentSlash == std::string::npos ? 0 : parentSlash + 1);
+  if (parentSlash == std::string::npos || (leaf != "bin" && leaf != "games")) return false;
   const std::string metainfo =
       folder.substr(0, parentSlash) + "/share/metainfo/" + MRLN_APP_ID + ".metainfo.xml";
   struct stat st {};

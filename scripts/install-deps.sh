@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb openbox tint2 xdotool imagemagick xcompmgr x11-utils
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core dbus-x11 dbus-daemon dbus-session-bus-common at-spi2-core
   python3 python3-pil curl zip unzip binutils strace clang-14 libclang-rt-14-dev
-  dpkg-dev file desktop-file-utils appstream libsecret-1-dev gnome-keyring
+  dpkg-dev file desktop-file-utils appstream libsecret-1-dev gnome-keyring lintian devscripts
 )
 
 missing=()

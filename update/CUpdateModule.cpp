@@ -184,7 +184,7 @@ bool CUpdateModule::CheckVersion(const std::string& baseAddress, const std::stri
   app::WriteLog("Server response check version msg:" + std::string(LogExcerpt(answer)));
   bool update = !AnswerMeansNoUpdate(answer);
   if (update && !DownloadSchemeAllowed(versionAddress_, answer)) {
-    LogRefusal("download address is not https");
+    LogRefusal("the download is not served over https");
     update = false;
   }
   if (!update || cancelled_) {

@@ -67,7 +67,8 @@ TEST(Digest, FilesAgreeWithMd5sum) {
 }
 
 // A sparse file past the 32-bit limits: data at the start, around 4 GiB and at
-// the end, holes elsewhere. Streaming keeps memory constant.
+// the end, holes elsewhere. Streaming keeps memory constant. The digest is
+// md5sum's for this exact file, fixed here so the test reads it once.
 TEST(Digest, SparseFileBeyondFourGiB) {
   const fs::path p = AppHome().root() / "md5" / "sparse";
   fs::create_directories(p.parent_path());
@@ -81,7 +82,7 @@ TEST(Digest, SparseFileBeyondFourGiB) {
   ::close(fd);
   std::string out;
   ASSERT_TRUE(GetFileMd5(p.string(), out));
-  EXPECT_EQ(out, Md5sum(p));
+  EXPECT_EQ(out, "090ddd3be8f01139e494fb6c2d944530");
   fs::remove(p);
 }
 

@@ -193,6 +193,7 @@ TEST(DeleteFolderContents, AFolderSwappedForALinkNeverLeadsOutside) {
   Touch(outside / "sub" / "deep.txt");
 
   std::atomic<bool> stop{false};
+  std::atomic<int> swaps{0};
   std::thread racer([&] {
     const fs::path d = cache / "d", aside = cache / "d.aside";
     while (!stop) {
@@ -204,19 +205,18 @@ TEST(DeleteFolderContents, AFolderSwappedForALinkNeverLeadsOutside) {
       std::this_thread::yield();
       fs::remove(d, ec);  // the link, or an emptied folder
       fs::rename(aside, d, ec);
+      ++swaps;
     }
   });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int runs = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    gamewnd::DeleteFolderContents(cache);
-    ++runs;
-  }
+  while (swaps == 0) std::this_thread::yield();  // the race is on before the first round
+  // Rounds, not seconds: each round walks the folder while the racer keeps
+  // swapping; a few hundred rounds catch a walk that follows the link.
+  constexpr int kRounds = 300;
+  for (int run = 0; run < kRounds; ++run) gamewnd::DeleteFolderContents(cache);
   stop = true;
   racer.join();
   for (int i = 0; i < 50; ++i) EXPECT_TRUE(fs::exists(outside / ("f" + std::to_string(i)))) << i;
   EXPECT_TRUE(fs::exists(outside / "sub" / "deep.txt"));
-  EXPECT_GT(runs, 100);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(Install, AFreshHomeGetsFoldersDefaultsEntriesAndTheInstalledCopy) {
 // itself as before.
 TEST_F(Install, APackagedLauncherGetsTheDefaultsAndADesktopEntryOnly) {
   const fs::path prefix = home.root() / "package" / "usr";
-  const fs::path packaged = prefix / "bin" / "mirelune-launcher";
+  const fs::path packaged = prefix / "games" / "mirelune-launcher";  // where the .deb puts it
   fs::create_directories(packaged.parent_path());
   fs::copy_file(BuildPath("tests/first_run_probe"), packaged);
   WriteFile(prefix / "share" / "metainfo" / (std::string(MRLN_APP_ID) + ".metainfo.xml"), "<component/>");

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -49,7 +51,10 @@ int WaitForAll(pid_t pid, int seconds) {
 
 void Screenshot(const std::string& name) {
   if (const char* dir = std::getenv("MRLN_GUIBENCH_SCREENSHOT_DIR")) {
-    std::system(("import -window root '" + std::string(dir) + "/" + name + ".png' 2>/dev/null").c_str());
+    // A picture for whoever looks at the run; a missing one fails nothing.
+    const int status =
+        std::system(("import -window root '" + std::string(dir) + "/" + name + ".png' 2>/dev/null").c_str());
+    if (status != 0) std::fprintf(stderr, "screenshot %s not taken (status %d)\n", name.c_str(), status);
   }
 }
 

@@ -45,10 +45,13 @@ dpkg-deb -c "$deb" >"$work/contents"
 awk '$6 !~ /\/$/ { print $1, $2, $6 }' "$work/contents" | sort >"$work/files"
 cat >"$work/expected" <<LIST
 -rw-r--r-- root/root ./usr/share/applications/$app_id.desktop
+-rw-r--r-- root/root ./usr/share/doc/mirelune-launcher/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/mirelune-launcher/copyright
+-rw-r--r-- root/root ./usr/share/man/man1/mirelune-launcher.1.gz
 -rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/mirelune-launcher.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/mirelune-launcher.png
 -rw-r--r-- root/root ./usr/share/metainfo/$app_id.metainfo.xml
--rwxr-xr-x root/root ./usr/bin/mirelune-launcher
+-rwxr-xr-x root/root ./usr/games/mirelune-launcher
 LIST
 sort -o "$work/expected" "$work/expected"
 check "the package holds exactly the launcher's files" diff "$work/expected" "$work/files"
@@ -70,7 +73,7 @@ check "Depends names no development package" bash -c '! grep -q -- "-dev" <<<"$1
 # The extracted package: the launcher runs without a display, its libraries
 # resolve, and the metadata passes the reference checkers.
 dpkg-deb -x "$deb" "$work/root"
-exe="$work/root/usr/bin/mirelune-launcher"
+exe="$work/root/usr/games/mirelune-launcher"
 check "--version prints the version" test "$(env -u DISPLAY -u WAYLAND_DISPLAY "$exe" --version)" = \
   "mirelune-launcher $version"
 check "--help exits 0" env -u DISPLAY -u WAYLAND_DISPLAY "$exe" --help
@@ -92,6 +95,26 @@ for size in 48 128; do
     'file "$1" | grep -q "PNG image data, $2 x $2"' _ \
     "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/mirelune-launcher.png" "$size"
 done
+
+# Debian's own checkers: the hardening of dpkg-buildflags with hardening=+all
+# is in the program, and lintian reports no error and no warning (info tags
+# are shown too; none is expected either).
+# Control-flow protection: every object of the launcher is compiled with it and
+# says so in its GNU property note, but Debian 12's C library start-up files
+# carry no such note, so the linker leaves the marking off every program
+# linked on Debian 12 (a plain "int main" too). hardening-check reads only the
+# program's marking; the objects are checked here instead.
+check "hardening-check (control flow: see the next check)" hardening-check --nocfprotection "$exe"
+check "every object of the launcher is built with control-flow protection" bash -c \
+  'for a in "$1"/lib/libmrln_*.a; do
+     readelf -n "$a" | awk -v lib="$a" "/^File: /{ if (f && !ibt) { print f; bad=1 } f=\$2; ibt=0 }
+       /x86 feature: IBT, SHSTK/{ ibt=1 } END { if (f && !ibt) { print f; bad=1 } exit bad }" || exit 1
+   done' _ "$build"
+check "the changelog names this version" bash -c \
+  'zcat "$1" | head -1 | grep -q "^mirelune-launcher ($2)"' _ \
+  "$work/root/usr/share/doc/mirelune-launcher/changelog.gz" "$version"
+check "lintian" bash -c 'out=$(lintian --display-info --tag-display-limit 0 "$1" 2>&1); \
+  if grep -Eq "^[EWI]: " <<<"$out"; then echo "$out"; false; fi' _ "$deb"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
