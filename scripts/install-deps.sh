@@ -8,6 +8,7 @@ PACKAGES=(
   libbenchmark-dev clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libjson-glib-dev libglib2.0-dev-bin
   libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev libx11-dev libayatana-appindicator3-dev
+  libegl-dev libgles-dev
   bubblewrap xdg-dbus-proxy openssl
   xvfb openbox tint2 xdotool imagemagick xcompmgr x11-utils
   fonts-wqy-zenhei fonts-liberation fonts-dejavu-core dbus-x11 dbus-daemon dbus-session-bus-common at-spi2-core
