@@ -210,8 +210,12 @@ TEST(DeleteFolderContents, AFolderSwappedForALinkNeverLeadsOutside) {
   });
   while (swaps == 0) std::this_thread::yield();  // the race is on before the first round
   // Rounds, not seconds: each round walks the folder while the racer keeps
-  // swapping; a few hundred rounds catch a walk that follows the link.
-  constexpr int kRounds = 300;
+  // swapping. The window between looking at an entry and opening it is a
+  // few microseconds, so this catches an open that follows links only now
+  // and then (about one run in three with 2,000 rounds, measured); the
+  // entry is looked at without following links first, which the tests
+  // above check every time.
+  constexpr int kRounds = 2000;
   for (int run = 0; run < kRounds; ++run) gamewnd::DeleteFolderContents(cache);
   stop = true;
   racer.join();
