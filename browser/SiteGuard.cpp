@@ -6,6 +6,7 @@
 
 #include "browser/BrowserSession.h"
 #include "browser/PopupBrowserWindow.h"
+#include "browser/ScriptChannel.h"
 #include "browser/SitePolicy.h"
 #include "core/DebugOutput.h"
 #include "core/GLibPtr.h"
@@ -39,6 +40,8 @@ struct ViewWatch {
   // The origin of the frame the player's last click or key press went to.
   std::string gestureOrigin;
   bool printing = false;
+  // Where the frames' reports arrive; goes first, with the view.
+  std::unique_ptr<ScriptChannel> frameGestures;
 };
 
 ViewWatch& WatchOf(WebKitWebView* view) {
@@ -60,29 +63,24 @@ void NoteGesture(GtkWidget* view) {
   watch.gestureOrigin.clear();
 }
 
-void OnGestureMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  platform::GCharPtr origin(jsc_value_to_string(value));
-  WatchOf(WEBKIT_WEB_VIEW(view)).gestureOrigin = origin ? origin.get() : "";
-}
-
 // Tells the view's watch which frame the player's input goes to.
 void WatchFrameGestures(WebKitWebView* view) {
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  if (!webkit_user_content_manager_register_script_message_handler_in_world(content, kGestureChannel,
-                                                                            kGuardWorld)) {
+  ViewWatch& watch = WatchOf(view);
+  auto channel =
+      std::make_unique<ScriptChannel>(webkit_web_view_get_user_content_manager(view), kGestureChannel,
+                                      kGuardWorld, [watch = &watch](JSCValue* value) {
+                                        if (!jsc_value_is_string(value)) return;
+                                        platform::GCharPtr origin(jsc_value_to_string(value));
+                                        watch->gestureOrigin = origin ? origin.get() : "";
+                                      });
+  if (!channel->IsOpen()) {
     platform::OutputDebugString(
         "The frame gesture channel could not be registered: windows open for no frame");
     return;
   }
-  const std::string signal = std::string("script-message-received::") + kGestureChannel;
-  g_signal_connect_object(content, signal.c_str(), G_CALLBACK(OnGestureMessage), view, G_CONNECT_DEFAULT);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      kGestureScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kGuardWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  channel->AddScript(kGestureScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+  watch.frameGestures = std::move(channel);
 }
 
 // Whether the player's last input went to a frame of one of the platform's

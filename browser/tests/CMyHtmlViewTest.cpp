@@ -300,6 +300,33 @@ TEST_F(GameViewTest, ViewAndSiteOutliveTheirWindows) {
   EXPECT_EQ(server.Hits("/game"), 0);
 }
 
+// Each session counts the windows its own pages opened, and closes those
+// still open when it ends, after the views made with it.
+TEST_F(GameViewTest, ASessionCountsItsOwnPageWindowsAndClosesThemAtItsEnd) {
+  server.Page(
+      "/opener",
+      "<html><body><button id='open' style='font-size:30px' "
+      "onclick=\"window.open('/opened', '_blank', 'width=320,height=240')\">open</button></body></html>");
+  server.Page("/opened", "<html><body>opened</body></html>");
+  view.MoveWindow({});  // the other session's view takes its place
+  auto other = std::make_unique<browser::BrowserSession>();
+  {
+    CMyHtmlView otherView(*other);
+    ASSERT_TRUE(otherView.Create("OtherView", {0, 30, 800, 600}, host.fixed(), 1));
+    LoadWatch watch(otherView.GetWebView());
+    otherView.Navigate(server.Url("/opener"));
+    ASSERT_TRUE(watch.WaitFor(1));
+    ClickElement(otherView.GetWebView(), "#open", 1);
+    ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
+    EXPECT_EQ(other->Popups().OpenCount(), 1);
+    EXPECT_EQ(session.Popups().OpenCount(), 0);
+  }
+  // The page's window outlives the view that opened it, not its session.
+  EXPECT_EQ(WindowsShowing(server.Url("/opened")).size(), 1u);
+  other.reset();
+  EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).empty(); }, 5000));
+}
+
 // Every view of a session, the game view, a dialog's site and a window a page
 // opens, shows its pages with the session's careful settings, whatever
 // WebKit's defaults are: a setting changed on the session reaches them all.
