@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "browser/BrowserSession.h"
 #include "core/FinishUpdate.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -100,7 +101,10 @@ void CRidiziApp::RunNormalMode() {
     exitCode_ = 1;
     return;
   }
-  gamewnd::CRidiziDlg dlg;
+  // What the web views share (sites, popups, downloads, crash question, web
+  // process); made before the main window, which hands it on, and outlives it.
+  browser::BrowserSession session;
+  gamewnd::CRidiziDlg dlg(session);
   dlg.DoModal();
 }
 

@@ -1,8 +1,6 @@
 #include "browser/CMyHtmlView.h"
 
-#include "browser/SiteGuard.h"
 #include "core/DebugOutput.h"
-#include "platform/WebContext.h"
 
 namespace browser {
 
@@ -35,38 +33,29 @@ document.addEventListener('click', function (event) {
 
 }  // namespace
 
-CMyHtmlView::~CMyHtmlView() {
-  if (content) g_signal_handlers_disconnect_by_data(content.get(), this);
-  if (!view) return;
-  crashRecovery.reset();
-  g_signal_handlers_disconnect_by_data(view.get(), this);
-  gtk_widget_destroy(GTK_WIDGET(view.get()));
-}
+CMyHtmlView::~CMyHtmlView() = default;  // the view's teardown is GuardedWebView's
 
 bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* parent, int id) {
-  if (view || !gdk_display_get_default() || !parent || !GTK_IS_FIXED(parent)) return false;
+  if (view_.Tried() || !gdk_display_get_default() || !parent || !GTK_IS_FIXED(parent)) return false;
 
-  content.reset(webkit_user_content_manager_new());
-  InstallClickSink(content.get());
-
-  platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-
-  GtkWidget* widget = platform::NewWebView(content.get(), settings.get());
-  view.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(widget)));
+  GuardedWebView::Options options;
+  options.configureContent = [this](WebKitUserContentManager* manager) { InstallClickSink(manager); };
+  options.owner = this;
+  // The parent window may go first; the view goes with it.
+  options.letGoWhenDestroyed = true;
+  options.askReload = [this] { return crashPrompt && crashPrompt(); };
+  // The guards decide where pages may go, the windows they may open (the
+  // game opens its payment and help pages that way, from a click), no
+  // downloads.
+  if (!view_.Make(options)) return false;
+  GtkWidget* widget = view_.Widget();
   controlId = id;
-  // Where pages may go, the windows they may open (the game opens its payment
-  // and help pages that way, from a click), no downloads.
-  SiteGuard::Watch(view.get());
   gtk_widget_set_name(widget, windowName ? windowName : "");
-  if (muted) webkit_web_view_set_is_muted(view.get(), TRUE);
   g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(id));
 
   // Right presses and double clicks stop here, before the page sees them.
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(widget, "context-menu", G_CALLBACK(OnContextMenu), this);
-  g_signal_connect(widget, "destroy", G_CALLBACK(OnDestroy), this);
-  crashRecovery =
-      std::make_unique<CrashRecovery>(view.get(), [this] { return crashPrompt && crashPrompt(); });
 
   gtk_fixed_put(GTK_FIXED(parent), widget, rect.left, rect.top);
   PlaceChild(parent, widget, rect);
@@ -74,17 +63,12 @@ bool CMyHtmlView::Create(const char* windowName, const Rect& rect, GtkWidget* pa
 }
 
 void CMyHtmlView::InstallClickSink(WebKitUserContentManager* manager) {
-  webkit_user_content_manager_register_script_message_handler_in_world(manager, kClickChannel, kClickWorld);
-  g_signal_connect(manager, "script-message-received::mrlnClick", G_CALLBACK(OnClickMessage), this);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      kClickSinkScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kClickWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  clickSink_ = std::make_unique<ScriptChannel>(manager, kClickChannel, kClickWorld, &CMyHtmlView::OnClick);
+  clickSink_->AddScript(kClickSinkScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
 }
 
-void CMyHtmlView::OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
+void CMyHtmlView::OnClick(JSCValue* value) {
   if (!jsc_value_is_string(value)) return;
   platform::GCharPtr href(jsc_value_to_string(value));
   platform::OutputDebugString(std::string("单击事件:") + (href ? href.get() : ""));
@@ -100,22 +84,16 @@ gboolean CMyHtmlView::OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent
   return TRUE;  // no menu, also from the keyboard's menu key
 }
 
-void CMyHtmlView::OnDestroy(GtkWidget*, gpointer self) {
-  auto* me = static_cast<CMyHtmlView*>(self);
-  me->crashRecovery.reset();
-  g_signal_handlers_disconnect_by_data(me->view.get(), me);
-  me->view.reset();
-}
-
 void CMyHtmlView::Navigate(const std::string& url) {
-  if (view) webkit_web_view_load_uri(view.get(), url.c_str());
+  if (WebKitWebView* view = view_.Get()) webkit_web_view_load_uri(view, url.c_str());
 }
 
 void CMyHtmlView::Refresh() {
-  if (view) webkit_web_view_reload(view.get());
+  if (WebKitWebView* view = view_.Get()) webkit_web_view_reload(view);
 }
 
 void CMyHtmlView::SnapshotPng(std::function<void(std::string png)> done) {
+  WebKitWebView* view = view_.Get();
   if (!view) {
     done({});
     return;
@@ -124,7 +102,7 @@ void CMyHtmlView::SnapshotPng(std::function<void(std::string png)> done) {
   // callback travels with it.
   auto pending = std::make_unique<std::function<void(std::string)>>(std::move(done));
   webkit_web_view_get_snapshot(
-      view.get(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::function<void(std::string)>> callback(
             static_cast<std::function<void(std::string)>*>(data));
@@ -148,22 +126,22 @@ void CMyHtmlView::SnapshotPng(std::function<void(std::string png)> done) {
 }
 
 void CMyHtmlView::MoveWindow(const Rect& rect) {
-  if (!view) return;
-  GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view.get()));
-  if (parent && GTK_IS_FIXED(parent)) PlaceChild(parent, GTK_WIDGET(view.get()), rect);
+  GtkWidget* widget = view_.Widget();
+  if (!widget) return;
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  if (parent && GTK_IS_FIXED(parent)) PlaceChild(parent, widget, rect);
 }
 
 void CMyHtmlView::SetMuted(bool mute) {
-  muted = mute;
-  if (view) webkit_web_view_set_is_muted(view.get(), mute);
+  view_.SetMuted(mute);
 }
 
 bool CMyHtmlView::IsMuted() const {
-  return view ? webkit_web_view_get_is_muted(view.get()) : muted;
+  return view_.IsMuted();
 }
 
 void CMyHtmlView::SetFocus() {
-  if (view) gtk_widget_grab_focus(GTK_WIDGET(view.get()));
+  if (GtkWidget* widget = view_.Widget()) gtk_widget_grab_focus(widget);
 }
 
 int CMyHtmlView::ControlIdOf(GtkWidget* widget) {

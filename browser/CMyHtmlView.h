@@ -12,14 +12,15 @@
 #include <string>
 
 #include "browser/BrowserRect.h"
-#include "browser/CrashRecovery.h"
-#include "core/GLibPtr.h"
+#include "browser/GuardedWebView.h"
+#include "browser/ScriptChannel.h"
 
 namespace browser {
 
 class CMyHtmlView {
  public:
-  CMyHtmlView() = default;
+  // Makes no widget yet; `session` outlives the view.
+  explicit CMyHtmlView(BrowserSession& session) : view_(session) {}
   // Takes the view out of its parent if it is still there.
   ~CMyHtmlView();
   CMyHtmlView(const CMyHtmlView&) = delete;
@@ -52,8 +53,8 @@ class CMyHtmlView {
 
   // The browser object and its widget; null before Create and after the
   // parent window went away (the object outlives its widget).
-  WebKitWebView* GetWebView() const { return view.get(); }
-  GtkWidget* GetWidget() const { return view ? GTK_WIDGET(view.get()) : nullptr; }
+  WebKitWebView* GetWebView() const { return view_.Get(); }
+  GtkWidget* GetWidget() const { return view_.Widget(); }
   int GetDlgCtrlID() const { return controlId; }
 
   // The control id of a widget made by Create, 0 for any other widget.
@@ -61,18 +62,16 @@ class CMyHtmlView {
 
  private:
   void InstallClickSink(WebKitUserContentManager* manager);
-  static void OnClickMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer);
+  static void OnClick(JSCValue* value);
   static gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer);
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                                 gpointer);
-  static void OnDestroy(GtkWidget*, gpointer self);
 
-  platform::GObjectPtr<WebKitWebView> view;
-  platform::GObjectPtr<WebKitUserContentManager> content;
-  std::unique_ptr<CrashRecovery> crashRecovery;
+  // The channel goes before the view (members go in reverse order).
+  GuardedWebView view_;
+  std::unique_ptr<ScriptChannel> clickSink_;
   std::function<bool()> crashPrompt;
   int controlId = 0;
-  bool muted = false;
 };
 
 }  // namespace browser

@@ -1,74 +1,35 @@
 #include "browser/CWebBrowserBase.h"
 
-#include "browser/SiteGuard.h"
-#include "platform/WebContext.h"
-
 namespace browser {
 
-namespace {
-
-// Hides the page's own scroll bars; the page still scrolls by wheel and keys.
-constexpr const char* kNoScrollBarsCss =
-    "::-webkit-scrollbar { display: none !important; width: 0 !important; height: 0 !important; }";
-
-}  // namespace
-
-CWebBrowserBase::~CWebBrowserBase() {
-  if (!webBrowser) return;
-  crashRecovery.reset();
-  g_signal_handlers_disconnect_by_data(webBrowser.get(), this);
-  // The view must not outlive the site it reports to; taking it out of the
-  // host also stops its page.
-  gtk_widget_destroy(GTK_WIDGET(webBrowser.get()));
-}
-
-void CWebBrowserBase::CreateView() {
-  // No display, no widgets: the site stays without a view.
-  if (!gdk_display_get_default()) return;
-
-  platform::GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  if (!ShowScrollBars()) {
-    WebKitUserStyleSheet* sheet =
-        webkit_user_style_sheet_new(kNoScrollBarsCss, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content.get(), sheet);
-    webkit_user_style_sheet_unref(sheet);
-  }
-  ConfigureUserContent(content.get());
-
-  platform::GObjectPtr<WebKitSettings> settings(platform::NewWebSettings());
-  GtkWidget* view = platform::NewWebView(content.get(), settings.get());
-  // Our own reference: the host's layout takes another when the view is put
-  // in, and the view must stay valid for this object even if the host goes.
-  webBrowser.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
-  if (muted) webkit_web_view_set_is_muted(webBrowser.get(), TRUE);
-  // The site's hooks come first, so that it sees (and may cancel) a
-  // navigation before the guards; they stay silent until the first
-  // ActivateBrowser.
-  g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicyThunk), this);
-  g_signal_connect(view, "load-changed", G_CALLBACK(LoadChangedThunk), this);
-  g_signal_connect(view, "load-failed", G_CALLBACK(LoadFailedThunk), this);
-  // Where pages may go, the windows they may open, no downloads.
-  SiteGuard::Watch(webBrowser.get());
-  crashRecovery = std::make_unique<CrashRecovery>(
-      webBrowser.get(), [this] { return confirmReloadAfterCrashes && confirmReloadAfterCrashes(); });
-}
+CWebBrowserBase::~CWebBrowserBase() = default;  // the view's teardown is GuardedWebView's
 
 WebKitWebView* CWebBrowserBase::GetWebBrowser() {
-  if (!webBrowser && !creationTried) {
-    creationTried = true;
-    CreateView();
+  if (!view_.Tried()) {
+    GuardedWebView::Options options;
+    options.scrollBars = ShowScrollBars();
+    options.configureContent = [this](WebKitUserContentManager* manager) { ConfigureUserContent(manager); };
+    // The site's hooks come first, so that it sees (and may cancel) a
+    // navigation before the guards; they stay silent until the first
+    // ActivateBrowser.
+    options.connectFirst = [this](WebKitWebView* view) {
+      g_signal_connect(view, "decide-policy", G_CALLBACK(DecidePolicyThunk), this);
+      g_signal_connect(view, "load-changed", G_CALLBACK(LoadChangedThunk), this);
+      g_signal_connect(view, "load-failed", G_CALLBACK(LoadFailedThunk), this);
+    };
+    options.owner = this;
+    options.askReload = [this] { return confirmReloadAfterCrashes && confirmReloadAfterCrashes(); };
+    view_.Make(options);
   }
-  return webBrowser.get();
+  return view_.Get();
 }
 
 void CWebBrowserBase::SetMuted(bool mute) {
-  muted = mute;
-  if (webBrowser) webkit_web_view_set_is_muted(webBrowser.get(), mute);
+  view_.SetMuted(mute);
 }
 
 bool CWebBrowserBase::IsMuted() const {
-  return webBrowser ? webkit_web_view_get_is_muted(webBrowser.get()) : muted;
+  return view_.IsMuted();
 }
 
 bool CWebBrowserBase::ActivateBrowser() {
@@ -88,7 +49,7 @@ bool CWebBrowserBase::ActivateBrowser() {
 
 bool CWebBrowserBase::SetBrowserRect(const Rect& rect) {
   if (activationRequested) {
-    GtkWidget* view = webBrowser ? GTK_WIDGET(webBrowser.get()) : nullptr;
+    GtkWidget* view = view_.Widget();
     GtkWidget* parent = view ? gtk_widget_get_parent(view) : nullptr;
     if (!parent || !GTK_IS_FIXED(parent)) return false;
     PlaceChild(parent, view, rect);
@@ -107,8 +68,8 @@ bool CWebBrowserBase::NavigateTo(const std::string& url) {
 }
 
 GtkWidget* CWebBrowserBase::FindDocumentWindow() {
-  if (!webBrowser || !gtk_widget_get_parent(GTK_WIDGET(webBrowser.get()))) return nullptr;
-  return GTK_WIDGET(webBrowser.get());
+  GtkWidget* view = view_.Widget();
+  return view && gtk_widget_get_parent(view) ? view : nullptr;
 }
 
 void CWebBrowserBase::ConnectEvents() {

@@ -13,21 +13,20 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "browser/BrowserRect.h"
-#include "browser/CrashRecovery.h"
-#include "core/GLibPtr.h"
+#include "browser/GuardedWebView.h"
 
 namespace browser {
 
 class CWebBrowserBase {
  public:
-  // Makes no widget yet: the view is created on first need, so that a derived
-  // class's ConfigureUserContent runs first. Without a display there is never
-  // a view; every operation then reports failure quietly.
-  CWebBrowserBase() = default;
+  // Makes no widget yet: the view is created on first need (in `session`,
+  // which outlives the site), so that a derived class's ConfigureUserContent
+  // runs first. Without a display there is never a view; every operation
+  // then reports failure quietly.
+  explicit CWebBrowserBase(BrowserSession& session) : view_(session) {}
   // Disconnects the hooks and removes the view from its host.
   virtual ~CWebBrowserBase();
   CWebBrowserBase(const CWebBrowserBase&) = delete;
@@ -84,7 +83,7 @@ class CWebBrowserBase {
 
  protected:
   // Runs once, just before the view is made: the place to add user scripts
-  // and script message handlers (a script bridge) to the view's content
+  // and script channels (browser/ScriptChannel) to the view's content
   // manager.
   virtual void ConfigureUserContent(WebKitUserContentManager* manager) { (void)manager; }
   // Whether the page shows scroll bars. The dialogs' pages are laid out for
@@ -98,8 +97,10 @@ class CWebBrowserBase {
   bool NavigationIsOwn() const { return navigationIsOwn_; }
   const std::string& NavigationReferrer() const { return navigationReferrer_; }
 
+  // The session the view belongs to.
+  BrowserSession& Session() const { return view_.Session(); }
+
  private:
-  void CreateView();
   void ConnectEvents();  // once, from the first ActivateBrowser: the hooks start to run
   static gboolean DecidePolicyThunk(WebKitWebView* view, WebKitPolicyDecision* decision,
                                     WebKitPolicyDecisionType type, gpointer self);
@@ -107,10 +108,7 @@ class CWebBrowserBase {
   static gboolean LoadFailedThunk(WebKitWebView* view, WebKitLoadEvent event, char* uri, GError* error,
                                   gpointer self);
 
-  platform::GObjectPtr<WebKitWebView> webBrowser;
-  std::unique_ptr<CrashRecovery> crashRecovery;
-  bool creationTried = false;
-  bool muted = false;
+  GuardedWebView view_;
   bool eventsConnected = false;
   bool loadFailed = false;  // the load that finishes next ended in an error
   std::string ownLoadUrl_;  // the address NavigateTo loads, until it shows

@@ -1,9 +1,5 @@
 #include "browser/CrashRecovery.h"
 
-#include <chrono>
-#include <optional>
-#include <vector>
-
 #include "core/DebugOutput.h"
 
 namespace browser {
@@ -14,31 +10,10 @@ namespace {
 // the two seconds a player should wait at most.
 constexpr guint kRecoverDelayMs = 100;
 
-// The views share one web process, so when it ends every page's recovery
-// comes due within the same tenth of a second, and the pages are told one
-// after another. They share one question: while it is open, the others wait
-// for its answer instead of stacking their own boxes; a page told only after
-// the answer takes it too, for a short while, rather than asking again.
-struct Follower {
-  std::weak_ptr<bool> alive;
-  CrashRecovery* recovery;
-};
-constexpr auto kAnswerHolds = std::chrono::seconds(2);
-struct SharedQuestion {
-  std::vector<Follower>* followers = nullptr;  // while the box is open
-  app::ReloadBudget::Clock::time_point answeredAt;
-  std::optional<bool> answer;  // the last one, while it holds
-
-  std::optional<bool> RecentAnswer() const {
-    if (answer && app::ReloadBudget::Clock::now() - answeredAt < kAnswerHolds) return answer;
-    return std::nullopt;
-  }
-};
-SharedQuestion question;  // UI thread only
-
 }  // namespace
 
-CrashRecovery::CrashRecovery(WebKitWebView* view, AskReload ask) : view_(view), ask_(std::move(ask)) {
+CrashRecovery::CrashRecovery(WebKitWebView* view, CrashQuestion& question, AskReload ask)
+    : view_(view), question_(question), ask_(std::move(ask)) {
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&CrashRecovery::OnTerminated), this);
 }
 
@@ -73,25 +48,26 @@ void CrashRecovery::Recover() {
     return;
   }
   if (!ask_) return;
+  CrashQuestion& question = question_;  // outlives this object
   if (const auto answer = question.RecentAnswer()) {
     Answered(*answer);
     return;
   }
   asking_ = true;
-  if (question.followers) {
-    question.followers->push_back({alive_, this});
+  if (question.open_) {
+    question.followers_.push_back({alive_, this});
     return;
   }
-  // Both live on this frame, which outlasts the question even when the
-  // objects do not.
-  std::vector<Follower> followers;
+  // The question may outlive this object: the box runs a modal loop.
   const std::shared_ptr<bool> alive = alive_;
-  question.followers = &followers;
+  question.open_ = true;
   const bool reload = ask_();
-  question.followers = nullptr;
-  question.answer = reload;
-  question.answeredAt = app::ReloadBudget::Clock::now();
-  for (const Follower& f : followers) {
+  question.open_ = false;
+  question.answer_ = reload;
+  question.answeredAt_ = app::ReloadBudget::Clock::now();
+  const std::vector<CrashQuestion::Follower> followers = std::move(question.followers_);
+  question.followers_.clear();
+  for (const CrashQuestion::Follower& f : followers) {
     const auto followerAlive = f.alive.lock();
     if (followerAlive && *followerAlive) f.recovery->Answered(reload);
   }

@@ -6,16 +6,49 @@
 // question between them. The cookies live in the network process, so
 // the player's session survives.
 //
-//   browser::CrashRecovery recovery(view, [this] { return AskThePlayer(); });
+//   browser::CrashRecovery recovery(view, session.Crashes(), [this] { return AskThePlayer(); });
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ReloadBudget.h"
 
 namespace browser {
+
+class CrashRecovery;
+
+// The one question the pages of a browser session share. The views share one
+// web process, so when it ends every page's recovery comes due within the
+// same tenth of a second, and the pages are told one after another. While the
+// question is open, the others wait for its answer instead of stacking their
+// own boxes; a page told only after the answer takes it too, for a short
+// while, rather than asking again. UI thread only.
+class CrashQuestion {
+ public:
+  static constexpr auto kAnswerHolds = std::chrono::seconds(2);
+
+ private:
+  friend class CrashRecovery;
+  struct Follower {
+    std::weak_ptr<bool> alive;
+    CrashRecovery* recovery;
+  };
+
+  std::optional<bool> RecentAnswer() const {
+    if (answer_ && app::ReloadBudget::Clock::now() - answeredAt_ < kAnswerHolds) return answer_;
+    return std::nullopt;
+  }
+
+  bool open_ = false;                // a box is up
+  std::vector<Follower> followers_;  // the pages waiting for its answer
+  app::ReloadBudget::Clock::time_point answeredAt_;
+  std::optional<bool> answer_;  // the last one, while it holds
+};
 
 class CrashRecovery {
  public:
@@ -24,8 +57,9 @@ class CrashRecovery {
   using AskReload = std::function<bool()>;
 
   // Watches `view`, which must outlive this object (its owner destroys this
-  // first). Without `ask`, a page over the budget stays as it is.
-  CrashRecovery(WebKitWebView* view, AskReload ask);
+  // first); `question` is the session's and outlives it too. Without `ask`, a
+  // page over the budget stays as it is.
+  CrashRecovery(WebKitWebView* view, CrashQuestion& question, AskReload ask);
   ~CrashRecovery();
   CrashRecovery(const CrashRecovery&) = delete;
   CrashRecovery& operator=(const CrashRecovery&) = delete;
@@ -38,6 +72,7 @@ class CrashRecovery {
   void LoadAgain();
 
   WebKitWebView* view_;
+  CrashQuestion& question_;
   AskReload ask_;
   app::ReloadBudget budget_;
   std::string address_;  // the page the view showed when its process ended

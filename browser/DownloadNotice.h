@@ -3,8 +3,12 @@
 // (a link, a script, an attachment in a hidden frame) is cancelled before
 // WebKit picks a file name, so nothing is written anywhere, and the player is
 // told with the launcher's own message box. One box serves all refusals: while
-// it is open, further refusals leave it as it is.
+// it is open, further refusals leave it as it is. The browser session owns
+// one notice.
 #include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
 
 #include "ui/CCustomMessageBox.h"
 
@@ -15,17 +19,27 @@ class DownloadNotice {
   static constexpr const char* kCaption = "温馨提示";
   static constexpr const char* kText = "网页想要下载文件，已被阻止。";
 
+  DownloadNotice() = default;
+  // Stops refusing for the contexts it watched and closes the box.
+  ~DownloadNotice();
+  DownloadNotice(const DownloadNotice&) = delete;
+  DownloadNotice& operator=(const DownloadNotice&) = delete;
+
   // Refuses the downloads of every view of `context`; once per context.
-  static void Install(WebKitWebContext* context);
+  void Install(WebKitWebContext* context);
 
   // The box, once a download was refused; null before.
-  static ui::CCustomMessageBox* Box();
+  ui::CCustomMessageBox* Box() const { return box_.get(); }
   // How many downloads were refused so far.
-  static int Refusals();
+  int Refusals() const { return refusals_; }
 
  private:
-  static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
-  static void Tell(WebKitWebView* view);
+  static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
+  void Tell(WebKitWebView* view);
+
+  std::vector<WebKitWebContext*> contexts_;  // process-wide, never freed
+  std::unique_ptr<ui::CCustomMessageBox> box_;
+  int refusals_ = 0;
 };
 
 }  // namespace browser

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "browser/BrowserSession.h"
 #include "browser/SiteGuard.h"
 #include "browser/SitePolicy.h"
 #include "platform/Screen.h"
@@ -46,7 +47,7 @@ platform::Rect PlaceFor(const GdkRectangle& asked, int width, int height, const 
 
 }  // namespace
 
-GtkWidget* CPopupBrowserWindow::Create(WebKitWebView* opener) {
+GtkWidget* CPopupBrowserWindow::Create(WebKitWebView* opener, BrowserSession& session) {
   // Related: same web process and session, so window.opener works and the
   // login carries over. A fresh content manager: the opener's scripts (its
   // click sink, a bridge) belong to the opener alone.
@@ -57,10 +58,11 @@ GtkWidget* CPopupBrowserWindow::Create(WebKitWebView* opener) {
   g_object_set_data_full(
       G_OBJECT(view), kOpenerPlace, std::make_unique<platform::Rect>(openerPlace).release(),
       [](gpointer rect) { std::unique_ptr<platform::Rect>(static_cast<platform::Rect*>(rect)); });
-  SiteGuard::Popups().Opened();
-  g_signal_connect(view, "destroy", G_CALLBACK(OnDestroy), nullptr);
-  SiteGuard::Watch(WEBKIT_WEB_VIEW(view));
-  g_signal_connect(view, "ready-to-show", G_CALLBACK(OnReadyToShow), nullptr);
+  session.Popups().Opened();
+  session.AdoptPopup(WEBKIT_WEB_VIEW(view));
+  g_signal_connect(view, "destroy", G_CALLBACK(OnDestroy), &session);
+  SiteGuard::Watch(WEBKIT_WEB_VIEW(view), session);
+  g_signal_connect(view, "ready-to-show", G_CALLBACK(OnReadyToShow), &session);
   g_signal_connect(view, "close", G_CALLBACK(OnClose), nullptr);
   return view;
 }
@@ -70,7 +72,7 @@ std::string CPopupBrowserWindow::TitleFor(const std::string& url) {
   return host.empty() ? url : host;
 }
 
-void CPopupBrowserWindow::OnReadyToShow(WebKitWebView* view, gpointer) {
+void CPopupBrowserWindow::OnReadyToShow(WebKitWebView* view, gpointer session) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GdkRectangle geometry{0, 0, 0, 0};
   WebKitWindowProperties* properties = webkit_web_view_get_window_properties(view);
@@ -88,7 +90,7 @@ void CPopupBrowserWindow::OnReadyToShow(WebKitWebView* view, gpointer) {
   const auto* opener = static_cast<const platform::Rect*>(g_object_get_data(G_OBJECT(view), kOpenerPlace));
   // This window is counted already.
   const platform::Rect place = PlaceFor(geometry, width, height, opener ? *opener : platform::Rect{},
-                                        SiteGuard::Popups().OpenCount() - 1);
+                                        static_cast<BrowserSession*>(session)->Popups().OpenCount() - 1);
   // The place is deliberate: the window manager is not to choose another.
   GdkGeometry hints{};
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_USER_POS);
@@ -111,10 +113,10 @@ void CPopupBrowserWindow::OnUriChanged(WebKitWebView* view, GParamSpec*, gpointe
   gtk_window_set_title(GTK_WINDOW(window), TitleFor(uri ? uri : "").c_str());
 }
 
-void CPopupBrowserWindow::OnDestroy(GtkWidget* view, gpointer) {
+void CPopupBrowserWindow::OnDestroy(GtkWidget* view, gpointer session) {
   // "destroy" may come more than once; the window counted once.
-  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&OnDestroy), nullptr);
-  SiteGuard::Popups().Closed();
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(&OnDestroy), session);
+  static_cast<BrowserSession*>(session)->Popups().Closed();
 }
 
 }  // namespace browser

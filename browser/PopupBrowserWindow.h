@@ -12,23 +12,25 @@
 
 namespace browser {
 
+class BrowserSession;
+
 class CPopupBrowserWindow {
  public:
-  // A new view related to the opener, counted in SiteGuard::Popups() until
+  // A new view related to the opener, counted in the session's Popups() until
   // it is destroyed; its window appears when WebKit says the page is ready to
-  // show. The window owns itself and goes away when closed by the player or
-  // by its page.
-  static GtkWidget* Create(WebKitWebView* opener);
+  // show. The window owns itself and goes away when closed by the player, by
+  // its page, or at the end of the session.
+  static GtkWidget* Create(WebKitWebView* opener, BrowserSession& session);
 
   // A window's title for the page at `url`: its host, or the address itself
   // when it has none.
   static std::string TitleFor(const std::string& url);
 
  private:
-  static void OnReadyToShow(WebKitWebView* view, gpointer);
+  static void OnReadyToShow(WebKitWebView* view, gpointer session);
   static void OnClose(WebKitWebView* view, gpointer);
   static void OnUriChanged(WebKitWebView* view, GParamSpec*, gpointer window);
-  static void OnDestroy(GtkWidget* view, gpointer);
+  static void OnDestroy(GtkWidget* view, gpointer session);
 };
 
 }  // namespace browser

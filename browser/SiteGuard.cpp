@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "browser/DownloadNotice.h"
+#include "browser/BrowserSession.h"
 #include "browser/PopupBrowserWindow.h"
+#include "browser/ScriptChannel.h"
 #include "browser/SitePolicy.h"
 #include "core/DebugOutput.h"
 #include "core/GLibPtr.h"
-#include "core/RateLimiter.h"
 #include "core/WebAddress.h"
 
 namespace browser {
@@ -40,6 +40,8 @@ struct ViewWatch {
   // The origin of the frame the player's last click or key press went to.
   std::string gestureOrigin;
   bool printing = false;
+  // Where the frames' reports arrive; goes first, with the view.
+  std::unique_ptr<ScriptChannel> frameGestures;
 };
 
 ViewWatch& WatchOf(WebKitWebView* view) {
@@ -61,71 +63,60 @@ void NoteGesture(GtkWidget* view) {
   watch.gestureOrigin.clear();
 }
 
-void OnGestureMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  platform::GCharPtr origin(jsc_value_to_string(value));
-  WatchOf(WEBKIT_WEB_VIEW(view)).gestureOrigin = origin ? origin.get() : "";
-}
-
 // Tells the view's watch which frame the player's input goes to.
 void WatchFrameGestures(WebKitWebView* view) {
-  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  if (!webkit_user_content_manager_register_script_message_handler_in_world(content, kGestureChannel,
-                                                                            kGuardWorld)) {
+  ViewWatch& watch = WatchOf(view);
+  auto channel =
+      std::make_unique<ScriptChannel>(webkit_web_view_get_user_content_manager(view), kGestureChannel,
+                                      kGuardWorld, [watch = &watch](JSCValue* value) {
+                                        if (!jsc_value_is_string(value)) return;
+                                        platform::GCharPtr origin(jsc_value_to_string(value));
+                                        watch->gestureOrigin = origin ? origin.get() : "";
+                                      });
+  if (!channel->IsOpen()) {
     platform::OutputDebugString(
         "The frame gesture channel could not be registered: windows open for no frame");
     return;
   }
-  const std::string signal = std::string("script-message-received::") + kGestureChannel;
-  g_signal_connect_object(content, signal.c_str(), G_CALLBACK(OnGestureMessage), view, G_CONNECT_DEFAULT);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      kGestureScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kGuardWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  channel->AddScript(kGestureScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+  watch.frameGestures = std::move(channel);
 }
 
 // Whether the player's last input went to a frame of one of the platform's
 // sites. A frame of another site (an advert, say) gets no launcher window.
-bool GestureInPlatformFrame(WebKitWebView* view) {
+bool GestureInPlatformFrame(WebKitWebView* view, const BrowserSession& session) {
   const std::string& origin = WatchOf(view).gestureOrigin;
-  return SiteHosts().Allows(HostOf(origin));
+  return session.SiteHosts().Allows(HostOf(origin));
 }
 
 // Refuses a top-level page that has no place in the launcher; true when it did.
-bool KeepOffTheTopLevel(WebKitPolicyDecision* decision, const std::string& url) {
-  const TopLevelVerdict verdict = DecideTopLevel(SiteHosts(), url);
+bool KeepOffTheTopLevel(BrowserSession& session, WebKitPolicyDecision* decision, const std::string& url) {
+  const TopLevelVerdict verdict = DecideTopLevel(session.SiteHosts(), url);
   if (verdict == TopLevelVerdict::kLoad) return false;
   platform::OutputDebugString("Not a page of the platform's, not shown: " + url);
   webkit_policy_decision_ignore(decision);
-  if (verdict == TopLevelVerdict::kOpenInBrowser) SiteGuard::OpenInDefaultBrowser(url);
+  if (verdict == TopLevelVerdict::kOpenInBrowser) SiteGuard::OpenInDefaultBrowser(session, url);
   return true;
 }
 
 }  // namespace
 
-void SiteGuard::Watch(WebKitWebView* view) {
-  DownloadNotice::Install(webkit_web_view_get_context(view));
+void SiteGuard::Watch(WebKitWebView* view, BrowserSession& session) {
+  session.Downloads().Install(webkit_web_view_get_context(view));
   WatchOf(view);
   WatchFrameGestures(view);
-  g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), nullptr);
-  g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
-  g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), &session);
+  g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), &session);
+  g_signal_connect(view, "create", G_CALLBACK(OnCreate), &session);
   g_signal_connect(view, "button-press-event", G_CALLBACK(OnButtonPress), nullptr);
   g_signal_connect(view, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
-  g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK(OnPrint), &session);
 }
 
-PopupGate& SiteGuard::Popups() {
-  static PopupGate gate;
-  return gate;
-}
-
-bool SiteGuard::OpenInDefaultBrowser(const std::string& url) {
+bool SiteGuard::OpenInDefaultBrowser(BrowserSession& session, const std::string& url) {
   // A page that keeps trying must not flood the desktop with browser windows.
-  static app::RateLimiter opens(kBrowserOpens, kBrowserOpenWindow);
-  if (!opens.Allow(app::RateLimiter::Clock::now())) return false;
+  if (!session.BrowserOpens().Allow(app::RateLimiter::Clock::now())) return false;
   GError* raw = nullptr;
   if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) return true;
   platform::GErrorPtr error(raw);
@@ -134,7 +125,7 @@ bool SiteGuard::OpenInDefaultBrowser(const std::string& url) {
 }
 
 gboolean SiteGuard::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer) {
+                                   WebKitPolicyDecisionType type, gpointer session) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -149,12 +140,12 @@ gboolean SiteGuard::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisio
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-    return KeepOffTheTopLevel(decision, uri ? uri : "");
+    return KeepOffTheTopLevel(*static_cast<BrowserSession*>(session), decision, uri ? uri : "");
   }
   return FALSE;
 }
 
-gboolean SiteGuard::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer) {
+gboolean SiteGuard::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer data) {
   // A top-level page elsewhere that failed to load (no such host, no answer)
   // never got to the answer's check: it gets no error page in our view, and
   // the player's browser may try. A stopped or refused load shows nothing
@@ -163,29 +154,31 @@ gboolean SiteGuard::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GEr
       g_error_matches(error, WEBKIT_POLICY_ERROR,
                       WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
     return FALSE;
+  auto& session = *static_cast<BrowserSession*>(data);
   const std::string url = uri ? uri : "";
-  const TopLevelVerdict verdict = DecideTopLevel(SiteHosts(), url);
+  const TopLevelVerdict verdict = DecideTopLevel(session.SiteHosts(), url);
   if (verdict == TopLevelVerdict::kLoad) return FALSE;
-  if (verdict == TopLevelVerdict::kOpenInBrowser) OpenInDefaultBrowser(url);
+  if (verdict == TopLevelVerdict::kOpenInBrowser) OpenInDefaultBrowser(session, url);
   return TRUE;
 }
 
-GtkWidget* SiteGuard::OnCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpointer) {
+GtkWidget* SiteGuard::OnCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpointer data) {
+  auto& session = *static_cast<BrowserSession*>(data);
   // Returning no view opens nothing.
   if (!webkit_navigation_action_is_user_gesture(action)) return nullptr;
-  if (!GestureInPlatformFrame(opener)) {
+  if (!GestureInPlatformFrame(opener, session)) {
     platform::OutputDebugString("A window asked for by a frame of another site, not opened: " +
                                 WatchOf(opener).gestureOrigin);
     return nullptr;
   }
-  if (!Popups().MayOpen(WatchOf(opener).gesture, GestureClock::now())) return nullptr;
+  if (!session.Popups().MayOpen(WatchOf(opener).gesture, GestureClock::now())) return nullptr;
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string url = uri ? uri : "";
-  switch (DecideTopLevel(SiteHosts(), url)) {
+  switch (DecideTopLevel(session.SiteHosts(), url)) {
     case TopLevelVerdict::kLoad:
-      return CPopupBrowserWindow::Create(opener);
+      return CPopupBrowserWindow::Create(opener, session);
     case TopLevelVerdict::kOpenInBrowser:
-      OpenInDefaultBrowser(url);
+      OpenInDefaultBrowser(session, url);
       return nullptr;
     case TopLevelVerdict::kCancel:
       return nullptr;
@@ -193,12 +186,12 @@ GtkWidget* SiteGuard::OnCreate(WebKitWebView* opener, WebKitNavigationAction* ac
   return nullptr;
 }
 
-gboolean SiteGuard::OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
+gboolean SiteGuard::OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer session) {
   // A page that prints again as each dialog closes would keep the player in
   // print dialogs: one dialog at a time, and only right after the player's
   // own click or key press in a page of the platform's.
   ViewWatch& watch = WatchOf(view);
-  if (watch.printing || !GestureInPlatformFrame(view) ||
+  if (watch.printing || !GestureInPlatformFrame(view, *static_cast<BrowserSession*>(session)) ||
       !watch.printGesture.Take(GestureClock::now(), PopupGate::kGestureWindow)) {
     platform::OutputDebugString("Printing not asked for by the player, no dialog");
     return TRUE;

@@ -12,7 +12,8 @@
 //   web's own (file:, custom schemes).
 // - A page opens a window only right after the player's click or key press in
 //   its view, in a frame of the platform's sites, at most four at once
-//   (browser/PopupGate); each window is titled with its page's host.
+//   (browser/PopupGate, counted in the browser session); each window is
+//   titled with its page's host.
 // - Printing likewise: one dialog at a time, only right after a gesture.
 // - Downloads are refused and the player is told (browser/DownloadNotice).
 #include <gtk/gtk.h>
@@ -25,31 +26,31 @@
 
 namespace browser {
 
+class BrowserSession;
+
 class SiteGuard {
  public:
   static constexpr int kBrowserOpens = 3;
   static constexpr std::chrono::seconds kBrowserOpenWindow{10};
 
-  // Puts the guards on a view just made. A host that wants to see (and may
-  // cancel) navigations first connects its own "decide-policy" handler
-  // before this call; everything the host connects later runs after the
-  // guards.
-  static void Watch(WebKitWebView* view);
-
-  // The windows pages have open, for the limit.
-  static PopupGate& Popups();
+  // Puts the guards on a view just made, with the rules and counts of
+  // `session` (which outlives the view's guards: it takes them off when it
+  // ends). A host that wants to see (and may cancel) navigations first
+  // connects its own "decide-policy" handler before this call; everything
+  // the host connects later runs after the guards.
+  static void Watch(WebKitWebView* view, BrowserSession& session);
 
   // Hands an http(s) address to the player's default browser. False when the
-  // limit dropped it or GIO could not start a browser.
-  static bool OpenInDefaultBrowser(const std::string& url);
+  // session's limit dropped it or GIO could not start a browser.
+  static bool OpenInDefaultBrowser(BrowserSession& session, const std::string& url);
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer);
+                                 WebKitPolicyDecisionType type, gpointer session);
   static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, char* uri, GError* error,
-                               gpointer);
-  static GtkWidget* OnCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpointer);
-  static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer);
+                               gpointer session);
+  static GtkWidget* OnCreate(WebKitWebView* opener, WebKitNavigationAction* action, gpointer session);
+  static gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation* operation, gpointer session);
   static gboolean OnButtonPress(GtkWidget* view, GdkEventButton* event, gpointer);
   static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer);
 };

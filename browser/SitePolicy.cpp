@@ -70,14 +70,11 @@ bool MayLoadInAnyFrame(const std::string& url) {
   return IsWebScheme(scheme) || scheme == "about" || scheme == "data" || scheme == "blob";
 }
 
-HostAllowList& SiteHosts() {
-  static HostAllowList hosts = [] {
-    HostAllowList list;
-    list.AllowHostOf(app::PlatformBaseUrl());
-    list.AllowList(MRLN_EXTRA_HOSTS);
-    return list;
-  }();
-  return hosts;
+HostAllowList LauncherHosts() {
+  HostAllowList list;
+  list.AllowHostOf(app::PlatformBaseUrl());
+  list.AllowList(MRLN_EXTRA_HOSTS);
+  return list;
 }
 
 }  // namespace browser

@@ -47,9 +47,10 @@ TopLevelVerdict DecideTopLevel(const HostAllowList& hosts, const std::string& ur
 // shows a page in a frame anyway.
 bool MayLoadInAnyFrame(const std::string& url);
 
-// The launcher's list: the platform's host and the build's extra hosts from
-// the start; the main window and the chat window add the game and chat hosts
-// before their views go there. UI thread only.
-HostAllowList& SiteHosts();
+// The launcher's list as it starts: the platform's host and the build's extra
+// hosts. A browser session keeps one (BrowserSession::SiteHosts); the main
+// window and the chat window add the game and chat hosts to it before their
+// views go there.
+HostAllowList LauncherHosts();
 
 }  // namespace browser

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "browser/SitePolicy.h"
+#include "browser/BrowserSession.h"
 #include "core/LauncherProtocol.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
@@ -62,9 +62,17 @@ const CRidiziDlg::ChromeButton CRidiziDlg::kChromeButtons[kChromeButtonCount] = 
     {IDC_SERVER, 211, 212, 231, "选择新的服务器", 493, 59, 24, [](CRidiziDlg& d) { d.ChooseServer(); }},
 };
 
-CRidiziDlg::CRidiziDlg(LoginRunner login, VipChatFactory vipChat)
-    : login_(login ? std::move(login) : LoginRunner(RunLoginWindow)),
-      vipChatFactory_(vipChat ? std::move(vipChat) : VipChatFactory(CreateVipChatWindow)) {
+CRidiziDlg::CRidiziDlg(browser::BrowserSession& session, LoginRunner login, VipChatFactory vipChat)
+    : session_(session),
+      login_(login ? std::move(login) : LoginRunner([&session](platform::Window* owner) {
+        return RunLoginWindow(session, owner);
+      })),
+      vipChatFactory_(vipChat ? std::move(vipChat)
+                              : VipChatFactory([&session](platform::Window* main, NoticeButtonRect anchor,
+                                                          const std::string& page) {
+                                  return CreateVipChatWindow(session, main, std::move(anchor), page);
+                                })),
+      gameView_(session) {
   auto& t = Template();
   t.kind = platform::WindowKind::Toplevel;
   t.decorated = false;
@@ -189,7 +197,7 @@ bool CRidiziDlg::OnInitDialog() {
                            G_CALLBACK(+[](CRidiziDlg* self) { self->ApplySound(); }), this);
   // The game view may show the game's site, whichever host the login page
   // handed over.
-  browser::SiteHosts().AllowHostOf(handOver);
+  session_.SiteHosts().AllowHostOf(handOver);
   if (!handOver.empty()) LoadFirstGamePage(handOver);
 
   AddTrayIcon();

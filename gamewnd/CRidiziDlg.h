@@ -62,7 +62,9 @@ class CRidiziDlg : public platform::Dialog {
   using VipChatFactory = std::function<std::unique_ptr<VipChatLink>(
       platform::Window* mainWindow, NoticeButtonRect anchor, const std::string& pageAddress)>;
 
-  explicit CRidiziDlg(LoginRunner login = {}, VipChatFactory vipChat = {});
+  // The window's views, and those of the login and chat windows it runs
+  // (by default), belong to `session`, which outlives the window.
+  explicit CRidiziDlg(browser::BrowserSession& session, LoginRunner login = {}, VipChatFactory vipChat = {});
   ~CRidiziDlg() override;
 
   // The notice button's rectangle on the screen, which the chat window
@@ -175,6 +177,7 @@ class CRidiziDlg : public platform::Dialog {
 
   void StartServiceAddressWorker();
 
+  browser::BrowserSession& session_;
   LoginRunner login_;
   VipChatFactory vipChatFactory_;
 

@@ -4,8 +4,8 @@
 
 namespace gamewnd {
 
-std::string RunLoginWindow(platform::Window* owner) {
-  login::CRidiziLogin dlg(owner);
+std::string RunLoginWindow(browser::BrowserSession& session, platform::Window* owner) {
+  login::CRidiziLogin dlg(session, owner);
   dlg.DoModal();
   return dlg.GetGameCodeAddress();
 }

@@ -4,12 +4,15 @@
 // "play_gamecode", or an empty text when the player closed the login window.
 #include <string>
 
+namespace browser {
+class BrowserSession;
+}
 namespace platform {
 class Window;
 }
 
 namespace gamewnd {
 
-std::string RunLoginWindow(platform::Window* owner);
+std::string RunLoginWindow(browser::BrowserSession& session, platform::Window* owner);
 
 }  // namespace gamewnd

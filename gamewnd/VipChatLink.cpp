@@ -17,8 +17,8 @@ class Anchor : public vipchat::INoticeButtonAnchor {
 
 class ChatWindow : public VipChatLink {
  public:
-  ChatWindow(platform::Window* mainWindow, NoticeButtonRect rect)
-      : anchor_(std::move(rect)), dialog_(mainWindow, &anchor_) {}
+  ChatWindow(browser::BrowserSession& session, platform::Window* mainWindow, NoticeButtonRect rect)
+      : anchor_(std::move(rect)), dialog_(session, mainWindow, &anchor_) {}
   bool Create(const std::string& pageAddress) {
     dialog_.pageAddress = pageAddress;
     if (!dialog_.Create()) return false;
@@ -40,9 +40,10 @@ class ChatWindow : public VipChatLink {
 
 }  // namespace
 
-std::unique_ptr<VipChatLink> CreateVipChatWindow(platform::Window* mainWindow, NoticeButtonRect anchor,
+std::unique_ptr<VipChatLink> CreateVipChatWindow(browser::BrowserSession& session,
+                                                 platform::Window* mainWindow, NoticeButtonRect anchor,
                                                  const std::string& pageAddress) {
-  auto chat = std::make_unique<ChatWindow>(mainWindow, std::move(anchor));
+  auto chat = std::make_unique<ChatWindow>(session, mainWindow, std::move(anchor));
   if (!chat->Create(pageAddress)) return nullptr;
   return chat;
 }

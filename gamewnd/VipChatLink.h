@@ -8,6 +8,9 @@
 
 #include "platform/Rect.h"
 
+namespace browser {
+class BrowserSession;
+}
 namespace platform {
 class Window;
 }
@@ -32,8 +35,9 @@ class VipChatLink {
 using NoticeButtonRect = std::function<std::optional<platform::Rect>()>;
 
 // Creates the hidden VIP chat window for `pageAddress`, its page loading at
-// once; null when it could not be made.
-std::unique_ptr<VipChatLink> CreateVipChatWindow(platform::Window* mainWindow, NoticeButtonRect anchor,
+// once in a view of `session`; null when it could not be made.
+std::unique_ptr<VipChatLink> CreateVipChatWindow(browser::BrowserSession& session,
+                                                 platform::Window* mainWindow, NoticeButtonRect anchor,
                                                  const std::string& pageAddress);
 
 }  // namespace gamewnd

@@ -55,8 +55,9 @@ class PostingUpdateListener : public update::IUpdateListener {
   std::chrono::steady_clock::time_point lastPost_{};
 };
 
-CRidiziLogin::CRidiziLogin(platform::Window* owner, WebFormLogin::VersionCheck versionCheck)
-    : Dialog(owner), versionCheck_(std::move(versionCheck)) {
+CRidiziLogin::CRidiziLogin(browser::BrowserSession& session, platform::Window* owner,
+                           WebFormLogin::VersionCheck versionCheck)
+    : Dialog(owner), session_(session), versionCheck_(std::move(versionCheck)) {
   if (!versionCheck_) versionCheck_ = [this] { StartUpdate(); };
   Template().width = kWidth;
   Template().height = kHeight;
@@ -118,7 +119,7 @@ bool CRidiziLogin::OnInitDialog() {
   if (background) SetColorKeyShape(background->Surface());
   SetOpacity(kOpacity);
 
-  browserSite = std::make_unique<WebFormLogin>(this, versionCheck_);
+  browserSite = std::make_unique<WebFormLogin>(session_, this, versionCheck_);
   browserSite->confirmReloadAfterCrashes = [this] { return ui::AskReloadAfterCrash(this, "登录页面"); };
   // The remembered login: the keyring is keyed by the platform's address, and
   // only the platform's own pages are filled or remembered.

@@ -34,9 +34,11 @@ class CRidiziLogin : public platform::Dialog {
   static constexpr int kDragBandHeight = 40;
   static constexpr unsigned kProgressBarId = 1040;
 
+  // The login page's view belongs to `session`, which outlives the window.
   // `versionCheck` is what the first document complete runs; empty: the
   // self-update in the background.
-  explicit CRidiziLogin(platform::Window* owner = nullptr, WebFormLogin::VersionCheck versionCheck = {});
+  explicit CRidiziLogin(browser::BrowserSession& session, platform::Window* owner = nullptr,
+                        WebFormLogin::VersionCheck versionCheck = {});
   ~CRidiziLogin() override;
 
   // The hand-over address; empty when the window ended without one.
@@ -74,6 +76,7 @@ class CRidiziLogin : public platform::Dialog {
   std::unique_ptr<ui::Image> background;
   std::unique_ptr<LoginMemory> loginMemory_;
   std::string gameCodeAddress;
+  browser::BrowserSession& session_;
   std::unique_ptr<WebFormLogin> browserSite;
   ui::CTouchButton minimizeButton;
   ui::CTouchButton closeButton;

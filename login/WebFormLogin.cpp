@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "browser/SitePolicy.h"
+#include "browser/BrowserSession.h"
 #include "core/LauncherProtocol.h"
 #include "core/Log.h"
 #include "core/WebAddress.h"
@@ -83,33 +83,26 @@ bool IsHandOverAddress(const std::string& address) {
   return address.find("play_gamecode") != std::string::npos;
 }
 
-WebFormLogin::WebFormLogin(platform::Window* host, VersionCheck versionCheck)
-    : hostWindow(host), versionCheck_(std::move(versionCheck)) {}
+WebFormLogin::WebFormLogin(browser::BrowserSession& session, platform::Window* host,
+                           VersionCheck versionCheck)
+    : CWebBrowserBase(session), hostWindow(host), versionCheck_(std::move(versionCheck)) {}
 
-WebFormLogin::~WebFormLogin() {
-  // The content manager may outlive the view for a moment.
-  if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
-}
+// The form channel goes first (the content manager may outlive the view for a
+// moment), then the view.
+WebFormLogin::~WebFormLogin() = default;
 
 void WebFormLogin::ConfigureUserContent(WebKitUserContentManager* manager) {
-  content_ = platform::Ref(manager);
-  webkit_user_content_manager_register_script_message_handler_in_world(manager, kFormChannel, kFormWorld);
-  const std::string signal = std::string("script-message-received::") + kFormChannel;
-  g_signal_connect(manager, signal.c_str(), G_CALLBACK(&WebFormLogin::OnFormMessage), this);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      kCaptureScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
-      kFormWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  formChannel_ = std::make_unique<browser::ScriptChannel>(manager, kFormChannel, kFormWorld,
+                                                          [this](JSCValue* value) { OnFormMessage(value); });
+  formChannel_->AddScript(kCaptureScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END);
 }
 
-void WebFormLogin::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-  auto* site = static_cast<WebFormLogin*>(self);
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!site->onFormSubmitted || !jsc_value_is_object(value)) return;
-  WebKitWebView* view = site->GetWebBrowser();
+void WebFormLogin::OnFormMessage(JSCValue* value) {
+  if (!onFormSubmitted || !jsc_value_is_object(value)) return;
+  WebKitWebView* view = GetWebBrowser();
   const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-  site->onFormSubmitted(page ? page : "", StringMember(value, "account"), StringMember(value, "password"));
+  onFormSubmitted(page ? page : "", StringMember(value, "account"), StringMember(value, "password"));
 }
 
 void WebFormLogin::FillLoginForm(const std::string& account, const std::string& password, bool submit,
@@ -160,7 +153,7 @@ void WebFormLogin::OnBeforeNavigate(const std::string& url, bool& cancel) {
     // Only the platform's pages pick the game: a frame of another site (an
     // advert) would otherwise make its own host the game page, and keep it
     // allowed for the session.
-    if (!NavigationIsOwn() && !browser::SiteHosts().Allows(app::HostOf(NavigationReferrer()))) {
+    if (!NavigationIsOwn() && !Session().SiteHosts().Allows(app::HostOf(NavigationReferrer()))) {
       app::WriteLog("Hand-over refused: asked for by a page of another site (" +
                     (NavigationReferrer().empty() ? std::string("none named") : NavigationReferrer()) +
                     "): " + url);

@@ -2,9 +2,6 @@
 
 #include <glib.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "core/Bubblewrap.h"
 #include "core/Log.h"
 #include "core/Paths.h"
@@ -69,32 +66,14 @@ WebKitWebContext* MakeContext() {
   return context;
 }
 
-// The launcher's live views, oldest first; a view leaves when it is finalized.
-std::vector<GObject*>& LiveViews() {
-  static std::vector<GObject*> views;
-  return views;
-}
-
-void ForgetView(gpointer, GObject* gone) {
-  auto& views = LiveViews();
-  views.erase(std::remove(views.begin(), views.end(), gone), views.end());
-}
-
 }  // namespace
 
-GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings) {
-  auto& views = LiveViews();
-  GObject* view = nullptr;
-  if (views.empty()) {
-    view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
-                                 "user-content-manager", content, "settings", settings, nullptr));
-  } else {
-    view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", views.front(), "user-content-manager",
+GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings, WebKitWebView* related) {
+  if (!related)
+    return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
+                                   "user-content-manager", content, "settings", settings, nullptr));
+  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
                                  content, "settings", settings, nullptr));
-  }
-  views.push_back(view);
-  g_object_weak_ref(view, ForgetView, nullptr);
-  return GTK_WIDGET(view);
 }
 
 WebKitWebContext* SharedWebContext() {

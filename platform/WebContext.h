@@ -32,12 +32,11 @@ std::string WebDataFolder();
 WebKitWebContext* SharedWebContext();
 
 // A new view in the shared context, with its own content manager and
-// settings (either may be null). Every view the launcher makes joins the web
-// process of the oldest view still alive: the game view is made before the
-// login view, so the hand-over to the game is one navigation in a process
-// that is already running, and the game and the chat share one process.
-// Returns a floating reference, as gtk widget constructors do.
-GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings);
+// settings (either may be null). With `related`, the view joins that view's
+// web process (the browser session names its oldest view alive, see
+// browser/BrowserSession). Returns a floating reference, as gtk widget
+// constructors do.
+GtkWidget* NewWebView(WebKitUserContentManager* content, WebKitSettings* settings, WebKitWebView* related);
 
 // Settings a careful host gives every view: developer tools only in debug
 // builds, no file access from file pages, no clipboard access for scripts, no

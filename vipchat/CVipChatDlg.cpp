@@ -1,6 +1,6 @@
 #include "vipchat/CVipChatDlg.h"
 
-#include "browser/SitePolicy.h"
+#include "browser/BrowserSession.h"
 #include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
@@ -18,8 +18,9 @@ constexpr ui::Argb kTitleColour{255, 255, 245, 190};
 
 }  // namespace
 
-CVipChatDlg::CVipChatDlg(platform::Window* mainWindow, const INoticeButtonAnchor* anchor)
-    : Dialog(mainWindow), mainWindow_(mainWindow), anchor_(anchor) {
+CVipChatDlg::CVipChatDlg(browser::BrowserSession& session, platform::Window* mainWindow,
+                         const INoticeButtonAnchor* anchor)
+    : Dialog(mainWindow), mainWindow_(mainWindow), anchor_(anchor), session_(session) {
   Template().width = kWidth;
   Template().height = kHeight;
   // A popup of the main window, not a window of its own in the taskbar;
@@ -61,11 +62,11 @@ bool CVipChatDlg::OnInitDialog() {
   // address the page stays blank.
   std::erase(pageAddress, '\\');
   // The chat window's view may show the chat address's site.
-  browser::SiteHosts().AllowHostOf(pageAddress);
+  session_.SiteHosts().AllowHostOf(pageAddress);
 
   auto bridge = std::make_unique<ClientCall>(mainWindow_ ? mainWindow_->Ref() : platform::WindowRef(),
                                              [this] { InvalidateRect(kTitleRect); });
-  browserSite_ = std::make_unique<WebVipChat>(std::move(bridge), pageAddress);
+  browserSite_ = std::make_unique<WebVipChat>(session_, std::move(bridge), pageAddress);
   browserSite_->hostWindow = GTK_WIDGET(GetClientLayout());
   // The chat window is hidden most of the time: the question belongs to the
   // main window.

@@ -45,8 +45,10 @@ class CVipChatDlg : public platform::Dialog {
 
   // `mainWindow` receives the bridge's messages (WM_VIP_AGENT_JOINED,
   // WM_VIP_NEW_MESSAGE) and owns this window; `anchor` tells where to show
-  // it. Either may be null.
-  CVipChatDlg(platform::Window* mainWindow, const INoticeButtonAnchor* anchor);
+  // it. Either may be null. The page's view belongs to `session`, which
+  // outlives the window.
+  CVipChatDlg(browser::BrowserSession& session, platform::Window* mainWindow,
+              const INoticeButtonAnchor* anchor);
 
   std::string pageAddress;  // set before Create()
 
@@ -76,6 +78,7 @@ class CVipChatDlg : public platform::Dialog {
 
   platform::Window* mainWindow_;
   const INoticeButtonAnchor* anchor_;
+  browser::BrowserSession& session_;
   std::unique_ptr<WebVipChat> browserSite_;
   ui::CTouchButton closeButton_;
   std::unique_ptr<ui::Image> background_;

@@ -109,28 +109,15 @@ void Replace(std::string& text, const std::string& what, const std::string& with
   if (at != std::string::npos) text.replace(at, what.size(), with);
 }
 
-void AddScript(WebKitUserContentManager* manager, const std::string& source,
-               WebKitUserContentInjectedFrames frames, const char* world) {
-  WebKitUserScript* script =
-      world
-          ? webkit_user_script_new_for_world(
-                source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
-          : webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                   nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
-}
-
 }  // namespace
 
-WebVipChat::WebVipChat(std::unique_ptr<ClientCall> bridge, std::string chatAddress)
-    : bridge_(std::move(bridge)), chatOrigin_(browser::OriginOf(chatAddress)) {}
+WebVipChat::WebVipChat(browser::BrowserSession& session, std::unique_ptr<ClientCall> bridge,
+                       std::string chatAddress)
+    : CWebBrowserBase(session), bridge_(std::move(bridge)), chatOrigin_(browser::OriginOf(chatAddress)) {}
 
-WebVipChat::~WebVipChat() {
-  // The content manager may outlive the view for a moment; no message may
-  // reach a bridge that is gone.
-  if (content_) g_signal_handlers_disconnect_by_data(content_.get(), this);
-}
+// The channel goes first (the content manager may outlive the view for a
+// moment); no message may reach a bridge that is gone.
+WebVipChat::~WebVipChat() = default;
 
 void WebVipChat::OnDocumentComplete(const std::string&) {
   SetBrowserRect(placementRect);
@@ -142,30 +129,33 @@ void WebVipChat::OnBeforeNavigate(const std::string& url, bool&) {
 }
 
 void WebVipChat::ConfigureUserContent(WebKitUserContentManager* manager) {
-  content_ = platform::Ref(manager);
-  AddScript(manager, kExternalScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);
+  // The page's own world: window.external, which posts nothing itself.
+  WebKitUserScript* external =
+      webkit_user_script_new(kExternalScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, external);
+  webkit_user_script_unref(external);
   // Without a chat address there is no origin to answer: no listener at all.
   if (chatOrigin_.empty()) return;
-  webkit_user_content_manager_register_script_message_handler_in_world(manager, kBridgeChannel, kBridgeWorld);
-  const std::string signal = std::string("script-message-received::") + kBridgeChannel;
-  g_signal_connect(manager, signal.c_str(), G_CALLBACK(&WebVipChat::OnScriptMessage), this);
+  channel_ = std::make_unique<browser::ScriptChannel>(manager, kBridgeChannel, kBridgeWorld,
+                                                      [this](JSCValue* value) { OnScriptMessage(value); });
   std::string listener = kListenerScript;
   Replace(listener, "MAX_CALLS", std::to_string(kMaxCallsPerSecond));
   Replace(listener, "MAX_LENGTH", std::to_string(kMaxArgumentLength));
   Replace(listener, "ORIGIN", ScriptString(chatOrigin_));
-  AddScript(manager, listener, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, kBridgeWorld);
+  channel_->AddScript(listener, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
 }
 
-void WebVipChat::OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-  auto* site = static_cast<WebVipChat*>(self);
-  if (!site->bridge_) return;
+void WebVipChat::OnScriptMessage(JSCValue* value) {
+  if (!bridge_) return;
   // The listener checked the document's origin; the view's own address is
   // checked here again, so a page that has just replaced the chat page never
   // reaches the bridge.
-  WebKitWebView* view = site->GetWebBrowser();
+  WebKitWebView* view = GetWebBrowser();
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
-  if (!uri || browser::OriginOf(uri) != site->chatOrigin_) return;
-  site->bridge_->OnScriptMessage(webkit_javascript_result_get_js_value(result));
+  if (!uri || browser::OriginOf(uri) != chatOrigin_) return;
+  bridge_->OnScriptMessage(value);
 }
 
 }  // namespace vipchat

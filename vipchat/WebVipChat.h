@@ -12,7 +12,7 @@
 #include <string>
 
 #include "browser/CWebBrowserBase.h"
-#include "core/GLibPtr.h"
+#include "browser/ScriptChannel.h"
 #include "vipchat/ClientCall.h"
 
 namespace vipchat {
@@ -28,7 +28,7 @@ class WebVipChat : public browser::CWebBrowserBase {
 
   // `chatAddress` is the chat page's address; its origin is the only one
   // whose pages reach the bridge. Without an address none does.
-  WebVipChat(std::unique_ptr<ClientCall> bridge, std::string chatAddress);
+  WebVipChat(browser::BrowserSession& session, std::unique_ptr<ClientCall> bridge, std::string chatAddress);
   ~WebVipChat() override;
 
   GtkWidget* GetHostWindow() override { return hostWindow; }
@@ -45,11 +45,12 @@ class WebVipChat : public browser::CWebBrowserBase {
   void ConfigureUserContent(WebKitUserContentManager* manager) override;
 
  private:
-  static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  void OnScriptMessage(JSCValue* value);
 
   std::unique_ptr<ClientCall> bridge_;
   std::string chatOrigin_;
-  platform::GObjectPtr<WebKitUserContentManager> content_;
+  // After the bridge: goes first, so no message reaches a bridge that is gone.
+  std::unique_ptr<browser::ScriptChannel> channel_;
 };
 
 }  // namespace vipchat

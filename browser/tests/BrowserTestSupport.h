@@ -139,14 +139,15 @@ class HostWindow {
   GtkWidget* fixed_;
 };
 
-// Evaluates `script` in the page and returns its value as text ("" on error).
-inline std::string Eval(WebKitWebView* view, const std::string& script) {
+// Evaluates `script` in the page (or in the script world `world`) and returns
+// its value as text ("" on error).
+inline std::string Eval(WebKitWebView* view, const std::string& script, const char* world = nullptr) {
   struct State {
     bool done = false;
     std::string text;
   } state;
   webkit_web_view_evaluate_javascript(
-      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      view, script.c_str(), -1, world, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* s = static_cast<State*>(data);
         JSCValue* value =

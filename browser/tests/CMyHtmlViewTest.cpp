@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "browser/BrowserSession.h"
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
 #include "platform/Screen.h"
@@ -77,9 +78,10 @@ class GameViewTest : public ::testing::Test {
         << error << "\npage: " << text;
   }
 
+  browser::BrowserSession session;
   TestServer server;
   HostWindow host{800, 600};
-  CMyHtmlView view;
+  CMyHtmlView view{session};
   DebugLines debug;
 };
 
@@ -277,12 +279,13 @@ TEST_F(GameViewTest, CertificateErrorFailsTheLoadWithWebKitsErrorPage) {
 // dialog object; both may still be around when the windows are gone.
 TEST_F(GameViewTest, ViewAndSiteOutliveTheirWindows) {
   auto other = std::make_unique<HostWindow>(300, 200);
-  CMyHtmlView gameView;
+  CMyHtmlView gameView(session);
   ASSERT_TRUE(gameView.Create("MyWebBrowser", {0, 0, 300, 200}, other->fixed(), 10000));
   struct Site : browser::CWebBrowserBase {
+    using CWebBrowserBase::CWebBrowserBase;
     GtkWidget* host = nullptr;
     GtkWidget* GetHostWindow() override { return host; }
-  } site;
+  } site(session);
   site.host = other->fixed();
   ASSERT_TRUE(site.ActivateBrowser());
 
@@ -297,18 +300,76 @@ TEST_F(GameViewTest, ViewAndSiteOutliveTheirWindows) {
   EXPECT_EQ(server.Hits("/game"), 0);
 }
 
-TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
-  browser::CWebBrowserBase site;
-  for (WebKitWebView* v : {view.GetWebView(), site.GetWebBrowser()}) {
-    WebKitSettings* s = webkit_web_view_get_settings(v);
-    EXPECT_FALSE(webkit_settings_get_allow_file_access_from_file_urls(s));
-    EXPECT_FALSE(webkit_settings_get_allow_universal_access_from_file_urls(s));
-    EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(s));
-    EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(s));
-#ifdef NDEBUG
-    EXPECT_FALSE(webkit_settings_get_enable_developer_extras(s));
-#endif
+// Each session counts the windows its own pages opened, and closes those
+// still open when it ends, after the views made with it.
+TEST_F(GameViewTest, ASessionCountsItsOwnPageWindowsAndClosesThemAtItsEnd) {
+  server.Page(
+      "/opener",
+      "<html><body><button id='open' style='font-size:30px' "
+      "onclick=\"window.open('/opened', '_blank', 'width=320,height=240')\">open</button></body></html>");
+  server.Page("/opened", "<html><body>opened</body></html>");
+  view.MoveWindow({});  // the other session's view takes its place
+  auto other = std::make_unique<browser::BrowserSession>();
+  {
+    CMyHtmlView otherView(*other);
+    ASSERT_TRUE(otherView.Create("OtherView", {0, 30, 800, 600}, host.fixed(), 1));
+    LoadWatch watch(otherView.GetWebView());
+    otherView.Navigate(server.Url("/opener"));
+    ASSERT_TRUE(watch.WaitFor(1));
+    ClickElement(otherView.GetWebView(), "#open", 1);
+    ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
+    EXPECT_EQ(other->Popups().OpenCount(), 1);
+    EXPECT_EQ(session.Popups().OpenCount(), 0);
   }
+  // The page's window outlives the view that opened it, not its session.
+  EXPECT_EQ(WindowsShowing(server.Url("/opened")).size(), 1u);
+  other.reset();
+  EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).empty(); }, 5000));
+}
+
+// Every view of a session, the game view, a dialog's site and a window a page
+// opens, shows its pages with the session's careful settings, whatever
+// WebKit's defaults are: a setting changed on the session reaches them all.
+TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
+  server.Page(
+      "/opener",
+      "<html><body><button id='open' style='font-size:30px' "
+      "onclick=\"window.open('/opened', '_blank', 'width=320,height=240')\">open</button></body></html>");
+  server.Page("/opened", "<html><body>opened</body></html>");
+  Load("/opener");
+  ClickElement(view.GetWebView(), "#open", 1);
+  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
+  WebKitWebView* opened = WindowsShowing(server.Url("/opened")).front().second;
+  browser::CWebBrowserBase site(session);
+  const std::vector<WebKitWebView*> views{view.GetWebView(), site.GetWebBrowser(), opened};
+
+  WebKitSettings* careful = session.Settings();
+  EXPECT_FALSE(webkit_settings_get_allow_file_access_from_file_urls(careful));
+  EXPECT_FALSE(webkit_settings_get_allow_universal_access_from_file_urls(careful));
+  EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(careful));
+  EXPECT_FALSE(webkit_settings_get_javascript_can_open_windows_automatically(careful));
+#ifdef NDEBUG
+  EXPECT_FALSE(webkit_settings_get_enable_developer_extras(careful));
+#else
+  EXPECT_TRUE(webkit_settings_get_enable_developer_extras(careful));
+#endif
+  // Read back from the views themselves, and from their pages: the default
+  // font size is one the pages can measure.
+  const guint32 size = webkit_settings_get_default_font_size(careful) + 7;
+  webkit_settings_set_default_font_size(careful, size);
+  for (WebKitWebView* v : views) {
+    EXPECT_EQ(webkit_settings_get_default_font_size(webkit_web_view_get_settings(v)), size);
+    EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(webkit_web_view_get_settings(v)));
+  }
+  const std::string px = std::to_string(size) + "px";
+  EXPECT_TRUE(SpinUntil(
+      [&] {
+        return Eval(view.GetWebView(), "getComputedStyle(document.body).fontSize") == px &&
+               Eval(opened, "getComputedStyle(document.body).fontSize") == px;
+      },
+      5000))
+      << "want " << px;
+  gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "browser/BrowserSession.h"
+#include "browser/ScriptChannel.h"
 #include "browser/tests/BrowserTestSupport.h"
 
 namespace {
@@ -14,7 +16,8 @@ using namespace browser_test;
 // placementRect once a document completed, cancelling what the test names.
 class TestSite : public CWebBrowserBase {
  public:
-  explicit TestSite(GtkWidget* host, bool scrollBars = true) : hostWindow(host), scrollBars(scrollBars) {}
+  TestSite(browser::BrowserSession& session, GtkWidget* host, bool scrollBars = true)
+      : CWebBrowserBase(session), hostWindow(host), scrollBars(scrollBars) {}
 
   GtkWidget* GetHostWindow() override { return hostWindow; }
   void OnDocumentComplete(const std::string& url) override {
@@ -46,23 +49,33 @@ Rect AllocationOf(GtkWidget* w) {
 
 class BrowserSiteTest : public ::testing::Test {
  protected:
+  browser::BrowserSession session;
   TestServer server;
   HostWindow host{400, 300};
 };
 
 TEST_F(BrowserSiteTest, RecordsBeforeActivationAndFailsQuietlyWithoutHost) {
-  TestSite site(nullptr);
+  TestSite site(session, nullptr);
   EXPECT_TRUE(site.SetBrowserRect({1, 2, 3, 4}));
   EXPECT_EQ(site.objectRect, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(site.FindDocumentWindow(), nullptr);
-  EXPECT_TRUE(site.NavigateTo("about:blank"));
-  EXPECT_EQ(site.currentUrl, "about:blank");
+  // Not in a host yet, the view still loads what it is given.
+  ASSERT_TRUE(site.NavigateTo("about:blank"));
+  WebKitWebView* view = site.GetWebBrowser();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(SpinUntil([&] {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri && std::string(uri) == "about:blank";
+  }));
 
-  // No host to activate in: the first call fails, the second returns at once.
+  // No host to activate in: the first call fails, and it was the one call
+  // that counts: a host that turns up later gets no view.
   EXPECT_FALSE(site.ActivateBrowser());
-  EXPECT_TRUE(site.activationRequested);
+  site.hostWindow = host.fixed();
   EXPECT_TRUE(site.ActivateBrowser());
-  // Now active but not placed anywhere: the rectangle is refused and kept.
+  EXPECT_EQ(gtk_widget_get_parent(GTK_WIDGET(view)), nullptr);
+  EXPECT_EQ(site.FindDocumentWindow(), nullptr);
+  // Active but not placed anywhere: the rectangle is refused and kept.
   EXPECT_FALSE(site.SetBrowserRect({0, 0, 10, 10}));
   EXPECT_EQ(site.objectRect, (Rect{1, 2, 3, 4}));
 }
@@ -77,7 +90,7 @@ TEST_F(BrowserSiteTest, ActivatesOverTheGivenRectangleOrTheWholeClientArea) {
       {{10, 20, 110, 220}, {10, 20, 110, 220}},
   };
   for (const Case& c : cases) {
-    TestSite site(host.fixed());
+    TestSite site(session, host.fixed());
     site.objectRect = c.before;
     ASSERT_TRUE(site.ActivateBrowser());
     GtkWidget* view = GTK_WIDGET(site.GetWebBrowser());
@@ -107,7 +120,7 @@ TEST(ClientRectTest, ReadsTheClientSizeBeforeTheWindowIsShown) {
 
 TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) {
   server.Page("/login", "<html><body style='background:#36c'><h1>login</h1></body></html>");
-  TestSite site(host.fixed());
+  TestSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   GtkWidget* view = GTK_WIDGET(site.GetWebBrowser());
   site.placementRect = {20, 30, 220, 180};
@@ -128,7 +141,7 @@ TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
   server.Page("/frames", "<html><body><iframe src='/child'></iframe></body></html>");
   server.Page("/child", "<html><body><a id='next' href='/next' target='_top'>next</a></body></html>");
   server.Page("/next", "<html><body>next</body></html>");
-  TestSite site(host.fixed());
+  TestSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/frames"));
   ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
@@ -163,7 +176,7 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestSite site(host.fixed());
+    TestSite site(session, host.fixed());
     site.cancelPath = "/blocked";
     ASSERT_TRUE(site.ActivateBrowser());
     site.NavigateTo(server.Url(c.first));
@@ -183,7 +196,7 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
 TEST_F(BrowserSiteTest, SecondActivationConnectsNoSecondSink) {
   server.Page("/a", "<html><body>a</body></html>");
   server.Page("/b", "<html><body>b</body></html>");
-  TestSite site(host.fixed());
+  TestSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/a"));
@@ -200,7 +213,7 @@ TEST_F(BrowserSiteTest, SecondActivationConnectsNoSecondSink) {
 TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
   server.Page("/tall", "<html><body><div style='width:2000px;height:3000px'>tall</div></body></html>");
   auto scrollBarWidth = [&](bool scrollBars) {
-    TestSite site(host.fixed(), scrollBars);
+    TestSite site(session, host.fixed(), scrollBars);
     site.ActivateBrowser();
     site.NavigateTo(server.Url("/tall"));
     EXPECT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
@@ -213,7 +226,7 @@ TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
 
 TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
   const std::string dead = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/login";
-  TestSite site(host.fixed());
+  TestSite site(session, host.fixed());
   site.placementRect = {0, 0, 300, 200};
   ASSERT_TRUE(site.ActivateBrowser());
   site.SetBrowserRect({});
@@ -234,7 +247,7 @@ TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
       "<a id='register' href='/register' target='_blank' style='font-size:30px'>register</a></body></html>");
   server.Page("/register",
               "<html><body><script>document.title = document.cookie;</script>form</body></html>");
-  TestSite site(host.fixed());
+  TestSite site(session, host.fixed());
   site.placementRect = {0, 0, 400, 300};
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/login"));
@@ -249,39 +262,52 @@ TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
   gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
 }
 
-// A derived site adds its script bridge before the view exists; the page
-// then reaches the host through it from its first script on.
-TEST_F(BrowserSiteTest, DerivedSiteConfiguresTheContentBeforeTheViewIsMade) {
-  struct BridgeSite : TestSite {
+// A derived site adds its script channel before the view exists; the page's
+// side of it (a script of the channel's world) then reaches the host from the
+// first document on. The page's own scripts cannot see the channel, and once
+// the channel is gone nothing reaches its handler, while the view goes on.
+constexpr const char* kProbeWorld = "mrln-test-probe";
+
+TEST_F(BrowserSiteTest, DerivedSiteConfiguresItsChannelBeforeTheViewIsMade) {
+  struct ChannelSite : TestSite {
     using TestSite::TestSite;
     void ConfigureUserContent(WebKitUserContentManager* manager) override {
       ++configured;
-      webkit_user_content_manager_register_script_message_handler(manager, "probe");
-      g_signal_connect(manager, "script-message-received::probe",
-                       G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* r, gpointer self) {
-                         char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(r));
-                         static_cast<BridgeSite*>(self)->messages.push_back(text);
-                         g_free(text);
-                       }),
-                       this);
-      WebKitUserScript* script =
-          webkit_user_script_new("window.webkit.messageHandlers.probe.postMessage(location.pathname);",
-                                 WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-      webkit_user_content_manager_add_script(manager, script);
-      webkit_user_script_unref(script);
+      channel =
+          std::make_unique<browser::ScriptChannel>(manager, "probe", kProbeWorld, [this](JSCValue* value) {
+            char* text = jsc_value_to_string(value);
+            messages.push_back(text);
+            g_free(text);
+          });
+      channel->AddScript("window.webkit.messageHandlers.probe.postMessage(location.pathname);",
+                         WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     }
     int configured = 0;
     std::vector<std::string> messages;
+    std::unique_ptr<browser::ScriptChannel> channel;
   };
   server.Page("/chat", "<html><body>chat</body></html>");
-  BridgeSite site(host.fixed());
+  ChannelSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/chat"));
   ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
   EXPECT_TRUE(SpinUntil([&] { return !site.messages.empty(); }, 3000));
   EXPECT_EQ(site.messages, std::vector<std::string>{"/chat"});
   EXPECT_EQ(site.configured, 1);
+  ASSERT_TRUE(site.channel->IsOpen());
+  WebKitWebView* view = site.GetWebBrowser();
+  const std::string probe = "typeof (window.webkit && window.webkit.messageHandlers.probe)";
+  EXPECT_EQ(Eval(view, probe), "undefined");  // the page's own world
+  EXPECT_EQ(Eval(view, probe, kProbeWorld), "object");
+
+  site.channel.reset();
+  EXPECT_TRUE(SpinUntil([&] { return Eval(view, probe, kProbeWorld) == "undefined"; }, 3000));
+  site.messages.clear();
+  LoadWatch watch(view);
+  site.NavigateTo(server.Url("/chat"));
+  ASSERT_TRUE(watch.WaitFor(1));
+  SpinFor(300);
+  EXPECT_TRUE(site.messages.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "browser/BrowserSession.h"
 #include "browser/CMyHtmlView.h"
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
@@ -37,7 +38,7 @@ class Simulator {
 // What the login window does with its site, without the window.
 class LoginSite : public browser::CWebBrowserBase {
  public:
-  explicit LoginSite(GtkWidget* host) : hostWindow(host) {}
+  LoginSite(browser::BrowserSession& session, GtkWidget* host) : CWebBrowserBase(session), hostWindow(host) {}
   GtkWidget* GetHostWindow() override { return hostWindow; }
   void OnDocumentComplete(const std::string& url) override {
     completes.push_back(url);
@@ -72,8 +73,9 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
   Simulator sim;
   const std::string base = sim.client().baseUrl();
   HostWindow host(900, 650);
+  browser::BrowserSession session;
 
-  LoginSite site(host.fixed());
+  LoginSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.placementRect = {10, 10, 676, 371};
   site.SetBrowserRect({});
@@ -93,7 +95,7 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
 
   // The game view on the held address: the login's session carries over.
   site.SetBrowserRect({});
-  browser::CMyHtmlView game;
+  browser::CMyHtmlView game(session);
   ASSERT_TRUE(game.Create("MyWebBrowser", {0, 30, 900, 650}, host.fixed(), 10000));
   DebugLines debug;
   {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "browser/BrowserSession.h"
 #include "browser/CMyHtmlView.h"
 #include "browser/DownloadNotice.h"
 #include "browser/tests/BrowserTestSupport.h"
@@ -112,19 +113,20 @@ class SiteGuardTest : public ::testing::Test {
   }
 
   static std::unique_ptr<testing_support::SimProcess> sim;
+  browser::BrowserSession session;
   HostWindow host{800, 600};
-  browser::CMyHtmlView game;
+  browser::CMyHtmlView game{session};
 };
 
 std::unique_ptr<testing_support::SimProcess> SiteGuardTest::sim;
 
 TEST_F(SiteGuardTest, ADriveByDownloadWritesNothingAndTheMessageBoxSaysSo) {
-  const int before = DownloadNotice::Refusals();
+  const int before = session.Downloads().Refusals();
   Load("/hostile/download.html");
   // The attachment in the hidden frame and the link the script clicks.
-  ASSERT_TRUE(SpinUntil([&] { return DownloadNotice::Refusals() >= before + 2; }))
-      << DownloadNotice::Refusals() - before << " refused";
-  ui::CCustomMessageBox* box = DownloadNotice::Box();
+  ASSERT_TRUE(SpinUntil([&] { return session.Downloads().Refusals() >= before + 2; }))
+      << session.Downloads().Refusals() - before << " refused";
+  ui::CCustomMessageBox* box = session.Downloads().Box();
   ASSERT_TRUE(box);
   ASSERT_TRUE(SpinUntil([&] { return box->IsWindowVisible(); }));
   EXPECT_EQ(box->GetCaption(), DownloadNotice::kCaption);
@@ -164,11 +166,11 @@ TEST_F(SiteGuardTest, WindowsOpenOnlyFromAClickOneEachFourAtMostTitledWithTheHos
     EXPECT_EQ(PageWindowTitles(host.window()), std::vector<std::string>(expected, "127.0.0.1"));
   }
   EXPECT_EQ(Eval(view(), "document.getElementById('status').textContent"), "clicks: 5");
-  EXPECT_EQ(SiteGuard::Popups().OpenCount(), browser::PopupGate::kMaxOpen);
+  EXPECT_EQ(session.Popups().OpenCount(), browser::PopupGate::kMaxOpen);
   Screenshot("site-guard-four-windows");
 
   ClosePageWindows(host.window());
-  EXPECT_TRUE(SpinUntil([&] { return SiteGuard::Popups().OpenCount() == 0; }, 5000));
+  EXPECT_TRUE(SpinUntil([&] { return session.Popups().OpenCount() == 0; }, 5000));
 }
 
 TEST_F(SiteGuardTest, PagesOfOtherSitesOpenInThePlayersBrowserAndTheGameStays) {

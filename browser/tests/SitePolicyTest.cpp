@@ -66,7 +66,7 @@ TEST(SitePolicyTest, TheBuildsListAndThePlatformsHost) {
     EXPECT_TRUE(hosts.Allows(host)) << host;
   EXPECT_FALSE(hosts.Allows(""));
   EXPECT_FALSE(hosts.Allows("example"));
-  EXPECT_TRUE(SiteHosts().Allows(HostOf(app::PlatformBaseUrl())));
+  EXPECT_TRUE(LauncherHosts().Allows(HostOf(app::PlatformBaseUrl())));
 }
 
 }  // namespace

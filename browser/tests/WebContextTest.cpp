@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "browser/BrowserSession.h"
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
 #include "tests/support/ProcessTree.h"
@@ -41,7 +42,8 @@ TEST(WebContextTest, ViewsKeepTheirCacheAndCookiesInTheLaunchersFolders) {
               "<html><head><link rel='stylesheet' href='/cached.css'></head><body><script>"
               "document.cookie = 'player=p1; max-age=86400; path=/';</script>login</body></html>");
   HostWindow host(300, 200);
-  browser::CWebBrowserBase site;
+  browser::BrowserSession session;
+  browser::CWebBrowserBase site(session);
   WebKitWebView* view = site.GetWebBrowser();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(webkit_web_view_get_context(view), platform::SharedWebContext());
@@ -63,7 +65,8 @@ TEST(WebContextTest, WebProcessesRunInTheSandbox) {
   TestServer server;
   server.Page("/page", "<html><body>page</body></html>");
   HostWindow host(300, 200);
-  browser::CWebBrowserBase site;
+  browser::BrowserSession session;
+  browser::CWebBrowserBase site(session);
   WebKitWebView* view = site.GetWebBrowser();
   gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
   LoadWatch watch(view);
@@ -111,7 +114,8 @@ TEST(WebContextTest, NoFolderTheLauncherDeletesFromIsWritableInTheSandbox) {
   TestServer server;
   server.Page("/page", "<html><body>page</body></html>");
   HostWindow host(300, 200);
-  browser::CWebBrowserBase site;
+  browser::BrowserSession session;
+  browser::CWebBrowserBase site(session);
   WebKitWebView* view = site.GetWebBrowser();
   gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
   LoadWatch watch(view);

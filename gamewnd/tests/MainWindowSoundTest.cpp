@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "browser/BrowserSession.h"
 #include "core/Settings.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/tests/TrayMenuInput.h"
@@ -30,7 +31,8 @@ TEST(MainWindowSound, SoundOffMutesBothPagesTheTrayTogglesItAndTheBossKeySilence
   ASSERT_TRUE(app::WriteSetting("Setting", "screentoggle", "F10"));
 
   const std::string handOver = std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
-  CRidiziDlg dlg([handOver](platform::Window*) { return handOver; });
+  browser::BrowserSession session;
+  CRidiziDlg dlg(session, [handOver](platform::Window*) { return handOver; });
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return dlg.VipChat() != nullptr; }, 30000)) << "no chat page";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "browser/BrowserSession.h"
 #include "core/LauncherProtocol.h"
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -54,16 +55,21 @@ struct FakeChat : VipChatLink {
 
 // The main window with its prompts answered by the test and the completion
 // commands counted.
-class TestDlg : public CRidiziDlg {
+// The window's own session comes first and goes last.
+struct WithSession {
+  browser::BrowserSession session;
+};
+class TestDlg : private WithSession, public CRidiziDlg {
  public:
   TestDlg(std::string handOver, FakeChat** chat, std::string* chatAddress)
-      : CRidiziDlg([handOver](platform::Window*) { return handOver; },
-                   [chat, chatAddress](platform::Window*, NoticeButtonRect, const std::string& address) {
-                     auto fake = std::make_unique<FakeChat>();
-                     *chat = fake.get();
-                     *chatAddress = address;
-                     return std::unique_ptr<VipChatLink>(std::move(fake));
-                   }) {}
+      : CRidiziDlg(
+            session, [handOver](platform::Window*) { return handOver; },
+            [chat, chatAddress](platform::Window*, NoticeButtonRect, const std::string& address) {
+              auto fake = std::make_unique<FakeChat>();
+              *chat = fake.get();
+              *chatAddress = address;
+              return std::unique_ptr<VipChatLink>(std::move(fake));
+            }) {}
   platform::LRESULT WindowProc(unsigned message, platform::WPARAM w, platform::LPARAM l) override {
     if (message == platform::WM_COMMAND && platform::LoWord(w) == ID_CACHE_CLEANED) {
       ++cacheCleaned;
@@ -409,8 +415,9 @@ TEST(MainWindowHotKeys, AMissingOrUnknownKeyRegistersNothing) {
   if (!std::getenv("VEX_PLATFORM_URL")) GTEST_SKIP() << "needs the GUI bench";
   testing_support::TempHome home;
   testing_support::WriteFile(app::SettingsFilePath(), "[Setting]\r\nfullscreen=Ctrl+Nope\r\n");
+  browser::BrowserSession session;
   CRidiziDlg dlg(
-      [](platform::Window*) { return std::string(); },
+      session, [](platform::Window*) { return std::string(); },
       [](platform::Window*, NoticeButtonRect, const std::string&) { return std::unique_ptr<VipChatLink>(); });
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
@@ -601,7 +608,8 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
   std::filesystem::create_directories(std::filesystem::path(app::SettingsFilePath()).parent_path());
   ASSERT_TRUE(app::WriteSetting("Setting", "screentoggle", "F10"));
   const std::string handOver = bench->baseUrl() + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
-  CRidiziDlg dlg([handOver](platform::Window*) { return handOver; });
+  browser::BrowserSession session;
+  CRidiziDlg dlg(session, [handOver](platform::Window*) { return handOver; });
 
   GtkWidget* chat = nullptr;
   auto findChat = [&] {
@@ -729,10 +737,12 @@ TEST(MainWindowVip, AHugeAgentNameShowsThirtyTwoCharactersAndTheWindowAnswers) {
   testing_support::TempHome home;
   const std::string handOver = std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1";
   const std::string chatPage = std::string(base) + "/hostile/huge-name.html";
-  CRidiziDlg dlg([handOver](platform::Window*) { return handOver; },
-                 [chatPage](platform::Window* mainWindow, NoticeButtonRect anchor, const std::string&) {
-                   return CreateVipChatWindow(mainWindow, std::move(anchor), chatPage);
-                 });
+  browser::BrowserSession session;
+  CRidiziDlg dlg(
+      session, [handOver](platform::Window*) { return handOver; },
+      [&session, chatPage](platform::Window* mainWindow, NoticeButtonRect anchor, const std::string&) {
+        return CreateVipChatWindow(session, mainWindow, std::move(anchor), chatPage);
+      });
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/BrowserSession.h"
 #include "core/StringTable.h"
 #include "gamewnd/CRidiziDlg.h"
 #include "login/CRidiziLogin.h"
@@ -108,13 +109,19 @@ class Answerer {
 };
 
 // The main window with what its prompts lead to recorded instead of done.
-class PromptedMainWindow : public gamewnd::CRidiziDlg {
+// A window's own session comes first and goes last.
+struct WithSession {
+  browser::BrowserSession session;
+};
+
+class PromptedMainWindow : private WithSession, public gamewnd::CRidiziDlg {
  public:
   PromptedMainWindow()
-      : CRidiziDlg([](platform::Window*) { return std::string(); },
-                   [](platform::Window*, gamewnd::NoticeButtonRect, const std::string&) {
-                     return std::unique_ptr<gamewnd::VipChatLink>();
-                   }) {}
+      : CRidiziDlg(
+            session, [](platform::Window*) { return std::string(); },
+            [](platform::Window*, gamewnd::NoticeButtonRect, const std::string&) {
+              return std::unique_ptr<gamewnd::VipChatLink>();
+            }) {}
   std::vector<int> answers;
   int restarts = 0;
 
@@ -126,9 +133,9 @@ class PromptedMainWindow : public gamewnd::CRidiziDlg {
   void RestartLauncher() override { ++restarts; }
 };
 
-class PromptedLoginWindow : public login::CRidiziLogin {
+class PromptedLoginWindow : private WithSession, public login::CRidiziLogin {
  public:
-  PromptedLoginWindow() : CRidiziLogin(nullptr, [] {}) {}
+  PromptedLoginWindow() : CRidiziLogin(session, nullptr, [] {}) {}
   int quits = 0;
 
  protected:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/BrowserSession.h"
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/StringTable.h"
@@ -66,7 +67,9 @@ class LoginWindowTest : public ::testing::Test {
     MRLN_REQUIRE_DISPLAY();
     server.Page("/mini/login.html", kFormPage);
     platformUrl = std::make_unique<ScopedPlatformUrl>(server.Url(""));
-    login = std::make_unique<CRidiziLogin>(nullptr, [this] {
+    // After the platform's address is set: the session allows its host.
+    session = std::make_unique<browser::BrowserSession>();
+    login = std::make_unique<CRidiziLogin>(*session, nullptr, [this] {
       ++versionChecks;
       pageHiddenDuringCheck = !gtk_widget_get_visible(View());
     });
@@ -94,6 +97,7 @@ class LoginWindowTest : public ::testing::Test {
 
   TestServer server;
   std::unique_ptr<ScopedPlatformUrl> platformUrl;
+  std::unique_ptr<browser::BrowserSession> session;
   std::unique_ptr<CRidiziLogin> login;
   int versionChecks = 0;
   bool pageHiddenDuringCheck = false;
@@ -338,7 +342,8 @@ TEST(LoginWindowSimulatorTest, ThePageLogsInAndTheModalRunEndsWithTheGameAddress
   testing_support::SimProcess sim({"--auto-login", "3"});
   ScopedPlatformUrl url(sim.baseUrl());
   int checks = 0;
-  CRidiziLogin login(nullptr, [&] { ++checks; });
+  browser::BrowserSession session;
+  CRidiziLogin login(session, nullptr, [&] { ++checks; });
   // A stuck page must not hang the test.
   const guint guard = g_timeout_add_seconds(
       60,
@@ -364,7 +369,8 @@ TEST(LoginWindowSimulatorTest, OnlyThePlatformsOwnPagesPickTheGame) {
   MRLN_REQUIRE_DISPLAY();
   testing_support::SimProcess sim;
   ScopedPlatformUrl url(sim.baseUrl());
-  CRidiziLogin login(nullptr, [] {});
+  browser::BrowserSession session;
+  CRidiziLogin login(session, nullptr, [] {});
   ASSERT_TRUE(login.Create());
   login.ShowWindow(true);
   login.GetBrowserSite()->NavigateTo(sim.baseUrl() + "/hostile/handover-frame.html");

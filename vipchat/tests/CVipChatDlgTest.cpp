@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "browser/BrowserSession.h"
 #include "browser/tests/BrowserTestSupport.h"
 #include "core/LauncherProtocol.h"
 #include "tests/support/Pixels.h"
@@ -89,6 +90,7 @@ class VipChatTest : public ::testing::Test {
   }
 
   static std::unique_ptr<testing_support::SimProcess> sim;
+  browser::BrowserSession session;
   MainWindowProbe main;
   FixedAnchor anchor;
 };
@@ -96,7 +98,7 @@ class VipChatTest : public ::testing::Test {
 std::unique_ptr<testing_support::SimProcess> VipChatTest::sim;
 
 TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
-  CVipChatDlg chat(&main, &anchor);
+  CVipChatDlg chat(session, &main, &anchor);
   main.chat = &chat;
   // As the address service sends it, with escaped slashes.
   std::string escaped = ChatUrl(400);
@@ -148,7 +150,7 @@ TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
 }
 
 TEST_F(VipChatTest, WithoutAnAddressNothingLoads) {
-  CVipChatDlg chat(&main, nullptr);
+  CVipChatDlg chat(session, &main, nullptr);
   ASSERT_TRUE(chat.Create());
   SpinFor(500);
   EXPECT_EQ(chat.BrowserSite()->currentUrl, "");
@@ -159,7 +161,7 @@ TEST_F(VipChatTest, WithoutAnAddressNothingLoads) {
 }
 
 TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
-  CVipChatDlg chat(&main, &anchor);
+  CVipChatDlg chat(session, &main, &anchor);
   main.chat = &chat;
   chat.pageAddress = ChatUrl(9999999);  // the agent never joins by itself
   ASSERT_TRUE(chat.Create());
@@ -204,7 +206,7 @@ TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
 TEST_F(VipChatTest, FramesOfOtherOriginsAndPagesElsewhereCallInVain) {
   testing_support::SimProcess other;  // 127.0.0.1 as well, another port: another origin
   const std::string caller = other.baseUrl() + "/hostile/caller.html?name=";
-  CVipChatDlg chat(&main, &anchor);
+  CVipChatDlg chat(session, &main, &anchor);
   main.chat = &chat;
   chat.pageAddress = sim->baseUrl() + "/hostile/chat-frame.html?frame=" + caller + "%E6%A1%86%E6%9E%B6";
   ASSERT_TRUE(chat.Create());
@@ -232,7 +234,7 @@ TEST_F(VipChatTest, FramesOfOtherOriginsAndPagesElsewhereCallInVain) {
 }
 
 TEST_F(VipChatTest, APageInALoopGetsTwentyCallsASecond) {
-  CVipChatDlg chat(&main, &anchor);
+  CVipChatDlg chat(session, &main, &anchor);
   chat.pageAddress = ChatUrl(9999999);
   ASSERT_TRUE(chat.Create());
   ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
@@ -259,14 +261,14 @@ TEST(ClientCallTest, DropsCallsBeyondTwentyASecondAndKeepsPrintableNames) {
 }
 
 TEST_F(VipChatTest, WithoutAMainWindowTheNameIsStillKept) {
-  CVipChatDlg chat(nullptr, nullptr);
+  CVipChatDlg chat(session, nullptr, nullptr);
   chat.pageAddress = ChatUrl(100);
   ASSERT_TRUE(chat.Create());
   EXPECT_TRUE(SpinUntil([&] { return chat.AgentName() == "小月"; }));
 }
 
 TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
-  CVipChatDlg chat(&main, &anchor);
+  CVipChatDlg chat(session, &main, &anchor);
   chat.pageAddress = ChatUrl(100);
   ASSERT_TRUE(chat.Create());
   anchor.rect = Rect{120, 60, 300, 84};
