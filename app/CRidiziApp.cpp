@@ -14,6 +14,7 @@
 #include "login/UninstallFirstStage.h"
 #include "login/UninstallPrompt.h"
 #include "login/UninstallSecondStage.h"
+#include "platform/GraphicsProbe.h"
 #include "platform/GuiProcess.h"
 
 namespace app {
@@ -103,7 +104,7 @@ void CRidiziApp::RunNormalMode() {
   }
   // What the web views share (sites, popups, downloads, crash question, web
   // process); made before the main window, which hands it on, and outlives it.
-  browser::BrowserSession session;
+  browser::BrowserSession session(platform::ChooseRenderingForThisMachine());
   gamewnd::CRidiziDlg dlg(session);
   dlg.DoModal();
 }

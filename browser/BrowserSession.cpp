@@ -7,8 +7,10 @@
 
 namespace browser {
 
-BrowserSession::BrowserSession()
-    : siteHosts_(LauncherHosts()), browserOpens_(SiteGuard::kBrowserOpens, SiteGuard::kBrowserOpenWindow) {}
+BrowserSession::BrowserSession(const app::RenderingChoice& rendering)
+    : siteHosts_(LauncherHosts()),
+      browserOpens_(SiteGuard::kBrowserOpens, SiteGuard::kBrowserOpenWindow),
+      rendering_(rendering) {}
 
 BrowserSession::~BrowserSession() {
   // Held while the handlers come off: closing a window may finalize its view.
@@ -29,7 +31,14 @@ BrowserSession::~BrowserSession() {
 }
 
 WebKitSettings* BrowserSession::Settings() {
-  if (!settings_) settings_.reset(platform::NewWebSettings());
+  if (!settings_) {
+    settings_.reset(platform::NewWebSettings());
+    // On software GL, compositing costs far more CPU per frame than drawing
+    // without it; with a GPU WebKit's own policy stays.
+    if (!rendering_.hardwareAcceleration)
+      webkit_settings_set_hardware_acceleration_policy(settings_.get(),
+                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings_.get();
 }
 

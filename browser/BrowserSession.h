@@ -23,14 +23,17 @@
 #include "browser/SitePolicy.h"
 #include "core/GLibPtr.h"
 #include "core/RateLimiter.h"
+#include "core/RenderingChoice.h"
 
 namespace browser {
 
 class BrowserSession {
  public:
   // The platform's host and the build's extra hosts are allowed from the
-  // start (LauncherHosts). Makes no WebKit object yet.
-  BrowserSession();
+  // start (LauncherHosts). Makes no WebKit object yet. `rendering` is how
+  // the machine's pages are drawn (platform/GraphicsProbe); by default,
+  // WebKit's own choice.
+  explicit BrowserSession(const app::RenderingChoice& rendering = {});
   ~BrowserSession();
   BrowserSession(const BrowserSession&) = delete;
   BrowserSession& operator=(const BrowserSession&) = delete;
@@ -77,6 +80,7 @@ class BrowserSession {
   app::RateLimiter browserOpens_;
   DownloadNotice downloads_;
   CrashQuestion crashes_;
+  app::RenderingChoice rendering_;
   platform::GObjectPtr<WebKitSettings> settings_;
   std::vector<Known> views_;  // oldest first; a view leaves when it is finalized
 };

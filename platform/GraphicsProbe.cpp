@@ -3,10 +3,14 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "core/Log.h"
+#include "core/Settings.h"
 
 namespace platform {
 
@@ -83,6 +87,14 @@ app::MachineGraphics ProbeMachineGraphics() {
   machine.nvidiaProprietary = std::filesystem::exists("/sys/module/nvidia", ec);
   machine.renderNodeUsable = AnyRenderNodeUsable();
   return machine;
+}
+
+app::RenderingChoice ChooseRenderingForThisMachine() {
+  const app::RenderingChoice choice = app::ChooseRendering(
+      ProbeMachineGraphics(), app::ParseGpuSetting(app::ReadSetting("Setting", "gpu", "")));
+  app::WriteLog(choice.logLine);
+  if (choice.disableDmabufRenderer) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  return choice;
 }
 
 }  // namespace platform

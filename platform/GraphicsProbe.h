@@ -8,4 +8,10 @@ namespace platform {
 
 app::MachineGraphics ProbeMachineGraphics();
 
+// Probes the machine, reads the setting "gpu", writes the choice to
+// update.log and, where the DMA-BUF renderer is to be off, tells WebKit so
+// through its environment variable (unless the player set it already).
+// Call before the first web view is made.
+app::RenderingChoice ChooseRenderingForThisMachine();
+
 }  // namespace platform
