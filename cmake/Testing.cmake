@@ -11,6 +11,9 @@ function(mrln_add_test name)
   if(T_GUI)
     # GLib and GTK warnings and criticals fail the test that was running.
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/FailOnGLibWarnings.cpp)
+    # Clicks and drags end with a round trip through the X server.
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/XSentinel.cpp)
+    target_link_libraries(${name} PRIVATE PkgConfig::GTK PkgConfig::X11)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   # Where the tests find built programs and source fixtures, also when a test

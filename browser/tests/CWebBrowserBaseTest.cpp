@@ -84,7 +84,7 @@ TEST_F(BrowserSiteTest, ActivatesOverTheGivenRectangleOrTheWholeClientArea) {
     EXPECT_EQ(gtk_widget_get_parent(view), host.fixed());
     EXPECT_EQ(site.FindDocumentWindow(), view);
     EXPECT_EQ(site.objectRect, c.expected);
-    EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == c.expected; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return AllocationOf(view) == c.expected; }, 3000))
         << "at " << AllocationOf(view).left << "," << AllocationOf(view).top << " size "
         << AllocationOf(view).Width() << "x" << AllocationOf(view).Height();
   }
@@ -100,7 +100,7 @@ TEST(ClientRectTest, ReadsTheClientSizeBeforeTheWindowIsShown) {
   gtk_widget_set_size_request(fixed, 500, 400);
   EXPECT_EQ(browser::ClientRectOf(fixed), (Rect{0, 0, 500, 400}));  // the layout's own
   gtk_widget_show_all(window);
-  EXPECT_TRUE(SpinUntil([&] { return browser::ClientRectOf(fixed) == Rect{0, 0, 500, 400}; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return browser::ClientRectOf(fixed) == Rect{0, 0, 500, 400}; }, 3000));
   gtk_widget_destroy(window);
   EXPECT_EQ(browser::ClientRectOf(nullptr), Rect{});
 }
@@ -115,12 +115,12 @@ TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) 
   EXPECT_FALSE(gtk_widget_get_visible(view));
   ASSERT_TRUE(site.NavigateTo(server.Url("/login")));
 
-  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !site.completes.empty(); }));
   EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
   EXPECT_EQ(site.visibleAtComplete, std::vector<bool>{false});
   EXPECT_TRUE(gtk_widget_get_visible(view));
   EXPECT_EQ(site.objectRect, site.placementRect);
-  EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == site.placementRect; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return AllocationOf(view) == site.placementRect; }, 3000));
   Screenshot("site-after-first-document");
 }
 
@@ -131,7 +131,7 @@ TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
   TestSite site(host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/frames"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
   SpinFor(200);
   EXPECT_EQ(site.navigations, (std::vector<std::string>{server.Url("/frames"), server.Url("/child")}));
   EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/frames")});
@@ -139,7 +139,7 @@ TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
   // A navigation the page starts itself goes through the hook as well.
   Eval(site.GetWebBrowser(),
        "document.querySelector('iframe').contentDocument.getElementById('next').click()");
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 2; }));
   EXPECT_EQ(site.navigations.back(), server.Url("/next"));
   EXPECT_EQ(site.completes.back(), server.Url("/next"));
 }
@@ -167,11 +167,11 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
     site.cancelPath = "/blocked";
     ASSERT_TRUE(site.ActivateBrowser());
     site.NavigateTo(server.Url(c.first));
-    ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
     if (c.then) {
       EXPECT_TRUE(site.NavigateTo(server.Url(c.then)));
     }
-    ASSERT_TRUE(SpinUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
     SpinFor(500);
     EXPECT_EQ(server.Hits("/blocked"), 0);
     // Still on the first page, and no document completed for the cancelled one.
@@ -187,9 +187,9 @@ TEST_F(BrowserSiteTest, SecondActivationConnectsNoSecondSink) {
   ASSERT_TRUE(site.ActivateBrowser());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/a"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
   site.NavigateTo(server.Url("/b"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 2; }));
   SpinFor(300);
   const std::vector<std::string> both{server.Url("/a"), server.Url("/b")};
   EXPECT_EQ(site.navigations, both);
@@ -203,7 +203,7 @@ TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
     TestSite site(host.fixed(), scrollBars);
     site.ActivateBrowser();
     site.NavigateTo(server.Url("/tall"));
-    EXPECT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
     SpinFor(200);
     return Eval(site.GetWebBrowser(), "String(window.innerWidth - document.documentElement.clientWidth)");
   };
@@ -220,7 +220,7 @@ TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
   site.NavigateTo(dead);
   // WebKit ends the failed load, then loads its error page for the address:
   // the host hears of one document, the error page, and shows it.
-  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !site.completes.empty(); }));
   SpinFor(500);
   EXPECT_EQ(site.completes, std::vector<std::string>{dead});
   EXPECT_EQ(site.navigations, std::vector<std::string>{dead});
@@ -238,12 +238,12 @@ TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
   site.placementRect = {0, 0, 400, 300};
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/login"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
   ClickElement(site.GetWebBrowser(), "#register", 1);
-  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/register")).size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/register")).size() == 1; }));
   WebKitWebView* opened = WindowsShowing(server.Url("/register")).front().second;
   EXPECT_TRUE(
-      SpinUntil([&] { return Eval(opened, "document.title").find("player=p2") != std::string::npos; }));
+      PumpUntil([&] { return Eval(opened, "document.title").find("player=p2") != std::string::npos; }));
   // The site itself stays on its page.
   EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
   gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
@@ -278,8 +278,8 @@ TEST_F(BrowserSiteTest, DerivedSiteConfiguresTheContentBeforeTheViewIsMade) {
   BridgeSite site(host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/chat"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
-  EXPECT_TRUE(SpinUntil([&] { return !site.messages.empty(); }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return !site.messages.empty(); }, 3000));
   EXPECT_EQ(site.messages, std::vector<std::string>{"/chat"});
   EXPECT_EQ(site.configured, 1);
 }
