@@ -136,11 +136,6 @@ void WebVipChat::OnDocumentComplete(const std::string&) {
   SetBrowserRect(placementRect);
 }
 
-void WebVipChat::OnBeforeNavigate(const std::string& url, bool&) {
-  // The chat page may go wherever the guards let it; only remember where.
-  currentUrl = url;
-}
-
 void WebVipChat::ConfigureUserContent(WebKitUserContentManager* manager) {
   content_ = platform::Ref(manager);
   AddScript(manager, kExternalScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);

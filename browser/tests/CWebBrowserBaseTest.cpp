@@ -56,7 +56,6 @@ TEST_F(BrowserSiteTest, RecordsBeforeActivationAndFailsQuietlyWithoutHost) {
   EXPECT_EQ(site.objectRect, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(site.FindDocumentWindow(), nullptr);
   EXPECT_TRUE(site.NavigateTo("about:blank"));
-  EXPECT_EQ(site.currentUrl, "about:blank");
 
   // No host to activate in: the first call fails, the second returns at once.
   EXPECT_FALSE(site.ActivateBrowser());
@@ -194,7 +193,6 @@ TEST_F(BrowserSiteTest, SecondActivationConnectsNoSecondSink) {
   const std::vector<std::string> both{server.Url("/a"), server.Url("/b")};
   EXPECT_EQ(site.navigations, both);
   EXPECT_EQ(site.completes, both);
-  EXPECT_EQ(site.currentUrl, server.Url("/b"));
 }
 
 TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {

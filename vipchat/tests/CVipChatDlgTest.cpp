@@ -107,7 +107,10 @@ TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
 
   EXPECT_FALSE(chat.IsWindowVisible());
   EXPECT_EQ(chat.pageAddress, ChatUrl(400));
-  EXPECT_EQ(chat.BrowserSite()->currentUrl, ChatUrl(400));
+  EXPECT_TRUE(PumpUntil([&] {
+    const char* uri = webkit_web_view_get_uri(chat.BrowserSite()->GetWebBrowser());
+    return uri && ChatUrl(400) == uri;
+  })) << "the chat page was not loaded";
   EXPECT_EQ(chat.CloseButton().GetRect(), (Rect{415, 3, 435, 23}));
   EXPECT_FALSE(PageShown(chat));  // nothing of the page until it has loaded
   const platform::CairoSurfacePtr before = Paint(chat);
@@ -151,7 +154,8 @@ TEST_F(VipChatTest, WithoutAnAddressNothingLoads) {
   CVipChatDlg chat(&main, nullptr);
   ASSERT_TRUE(chat.Create());
   SpinFor(500);
-  EXPECT_EQ(chat.BrowserSite()->currentUrl, "");
+  const char* uri = webkit_web_view_get_uri(chat.BrowserSite()->GetWebBrowser());
+  EXPECT_TRUE(!uri || !*uri) << uri;
   EXPECT_FALSE(PageShown(chat));
   // No anchor: the top-left corner of the screen, below a button of no size.
   chat.ShowBelowNoticeButton();
