@@ -20,7 +20,6 @@ namespace {
 // Downloads, logs and checks, but never starts what it fetched.
 class BenchUpdate : public update::CUpdateModule {
  public:
-  using CUpdateModule::CUpdateModule;
   bool StartUpdatedBuild(const std::string&, const std::string&) override { return false; }
 };
 
@@ -32,7 +31,7 @@ int Md5(const std::string& file) {
 }
 
 int Download(const std::string& base) {
-  BenchUpdate module(app::LoadString(app::IDS_UPDATE_TEMP_NAME), "/Vex/mrln/");
+  BenchUpdate module;
   if (!module.CheckVersion(base, app::LoadString(app::IDS_VERSION_REQUEST), "1.0.0.0")) return 1;
   // The offer is refused after the download (the bench serves no signature):
   // what counts is that the whole build arrived, which update.log tells.

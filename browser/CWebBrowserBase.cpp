@@ -59,7 +59,6 @@ bool CWebBrowserBase::SetBrowserRect(const Rect& rect) {
 }
 
 bool CWebBrowserBase::NavigateTo(const std::string& url) {
-  currentUrl = url;
   WebKitWebView* view = GetWebBrowser();
   if (!view) return false;
   ownLoadUrl_ = url;

@@ -43,8 +43,7 @@ class CWebBrowserBase {
   // when the view is no longer in a host.
   bool SetBrowserRect(const Rect& rect);
 
-  // Records the address in currentUrl whatever happens, then starts loading
-  // it. False when there is no view.
+  // Starts loading the address. False when there is no view.
   bool NavigateTo(const std::string& url);
 
   // The view, created on the first call; null without a display.
@@ -75,7 +74,6 @@ class CWebBrowserBase {
   Rect objectRect;                   // where the view is, host client coordinates
   bool activationRequested = false;  // set by the first ActivateBrowser, never cleared
   Rect placementRect;                // the page's final place; the derived classes apply it
-  std::string currentUrl;            // last address given to NavigateTo
   // Asked when the page's web process has ended abnormally too often to load
   // it again by itself (see CrashRecovery); true loads it again. Unset: the
   // page stays blank.

@@ -2,10 +2,12 @@
 # A GUI test needs an X display; it is labelled "gui" so the test script can run
 # those inside the GUI bench (Xvfb, window manager, tray panel, simulator). A
 # GLib or GTK warning or critical fails a GUI test.
-if(MRLN_BUILD_TESTS AND NOT TARGET mrln_fail_on_glib_warnings)
+if(MRLN_BUILD_TESTS AND NOT TARGET mrln_gui_test_support)
   # Compiled once and linked into every GUI test.
-  add_library(mrln_fail_on_glib_warnings OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FailOnGLibWarnings.cpp)
-  target_link_libraries(mrln_fail_on_glib_warnings PRIVATE PkgConfig::GLIB GTest::gtest)
+  add_library(mrln_gui_test_support OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FailOnGLibWarnings.cpp
+                                           ${CMAKE_SOURCE_DIR}/tests/support/XSentinel.cpp)
+  target_include_directories(mrln_gui_test_support PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(mrln_gui_test_support PUBLIC PkgConfig::GLIB PkgConfig::GTK PkgConfig::X11 GTest::gtest)
 endif()
 
 function(mrln_add_test name)
@@ -15,8 +17,10 @@ function(mrln_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   if(T_GUI)
-    # GLib and GTK warnings and criticals fail the test that was running.
-    target_link_libraries(${name} PRIVATE mrln_fail_on_glib_warnings)
+    # GLib and GTK warnings and criticals fail the test that was running;
+    # clicks and drags end with a round trip through the X server. Both are
+    # compiled once for all GUI tests.
+    target_link_libraries(${name} PRIVATE mrln_gui_test_support)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
   # Where the tests find built programs and source fixtures, also when a test

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "core/UniqueFd.h"
 
 namespace platform {
-namespace {
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -19,6 +19,20 @@ std::string FolderOf(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  // One read of the whole size: builds a benchmark serves are a gibibyte.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
+}
+
+namespace {
 
 // Creates a unique temporary file next to `target`; returns its fd and path.
 int MakeTempBeside(const std::string& target, std::string& tmpPath) {
@@ -53,6 +67,10 @@ bool WriteAll(int fd, const char* data, size_t len) {
     const ssize_t n = ::write(fd, data, len);
     if (n < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {  // no progress: give up rather than spin
+      errno = EIO;
       return false;
     }
     data += n;

@@ -1,6 +1,7 @@
 #pragma once
 // File operations with the guarantees the launcher relies on.
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,13 @@ bool WriteAll(int fd, const char* data, size_t len);
 
 // The part of a path after its last "/" (the whole path when it has none).
 std::string FileNameOf(const std::string& path);
+
+// The folder of a path: the part before its last "/"; "/" for a path right
+// below the root ("/x"), "." for a path without any "/".
+std::string FolderOf(const std::string& path);
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);

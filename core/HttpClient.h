@@ -30,10 +30,6 @@ using HttpProgressHook = std::function<bool(long long received, long long total)
 struct HttpOptions {
   long connectTimeoutMs = 0;  // 0: libcurl's default
   long totalTimeoutMs = 0;    // 0: no limit
-  // Abort when fewer than `lowSpeedBytes` arrive per `lowSpeedSeconds`
-  // (0: never). Guards against a server that stops sending.
-  long lowSpeedBytes = 0;
-  long lowSpeedSeconds = 0;
   // Abort when fewer than `minBytes` arrive within any `minBytesSeconds`
   // window counted from the start (0: never), with the error text saying so.
   long long minBytes = 0;

@@ -24,7 +24,7 @@ std::string Assign(const std::string& text, const std::string& section, const st
 
 // Reads from / writes to a file; a write goes through a temporary file that is
 // renamed over the old one; a file reached through symbolic links is written
-// where they lead, the links stay. ReadFile returns nullopt for a missing or
+// where they lead, the links stay. ReadValue returns nullopt for a missing or
 // unreadable file; WriteValue returns false when the file cannot be written
 // or the names could not be read back.
 std::optional<std::string> ReadValue(const std::string& path, const std::string& section,

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/FileOps.h"
-#include "core/Paths.h"
+#include "core/InstallLayout.h"
 #include "core/Text.h"
 
 namespace app {
@@ -25,7 +25,7 @@ std::string FormatLogLine(const std::tm* t, const std::string& message) {
 }
 
 std::string LogFilePath() {
-  return GetDataFolder() + "res/update.log";
+  return InstallLayout::Current().logFile;
 }
 
 int WriteLog(const std::string& message) {

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <elf.h>
-#include <glib.h>
 #include <link.h>
 #include <sys/stat.h>
 
@@ -15,21 +14,8 @@
 #include <vector>
 
 #include "core/FileOps.h"
-#include "core/StringTable.h"
 
 namespace app {
-
-std::string GetAppDataFolder() {
-  std::string dir = g_get_user_data_dir();
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return dir;
-}
-
-std::string GetDataFolder() {
-  static const std::string folder =
-      GetAppDataFolder() + "/" + LoadString(IDS_PLATFORM_FOLDER) + "/" + LoadString(IDS_GAME_KEY) + "/";
-  return folder;
-}
 
 namespace {
 

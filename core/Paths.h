@@ -1,18 +1,9 @@
 #pragma once
-// Shared file services: the data folder, executable version texts and the
-// empty-folder test.
+// Shared file services: executable version texts, the packaged-copy test and
+// the empty-folder test. The launcher's folders are in core/InstallLayout.h.
 #include <string>
 
 namespace app {
-
-// The user's application-data folder ($XDG_DATA_HOME, default ~/.local/share),
-// without a trailing "/".
-std::string GetAppDataFolder();
-
-// Application-data folder + "/Vex/mrln/" (with the trailing "/"). Worked out
-// on the first call and kept unchanged for the rest of the process; the
-// folder itself is not created.
-std::string GetDataFolder();
 
 // The version text of an executable: the text of its "Vex" version notes
 // (ELF note type 1), joined in file order; "None VerSion Supprot" for an

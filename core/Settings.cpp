@@ -1,16 +1,15 @@
 #include "core/Settings.h"
 
 #include "core/IniFile.h"
-#include "core/Paths.h"
-#include "core/StringTable.h"
+#include "core/InstallLayout.h"
 #include "core/Text.h"
 
 namespace app {
 
-// The path is formed anew on every call and nothing is cached, so an edit by
-// hand between two calls is seen by the next read.
+// Every read goes to the file and nothing of its contents is kept, so an edit
+// by hand between two calls is seen by the next read.
 std::string SettingsFilePath() {
-  return GetDataFolder() + LoadString(IDS_SETTINGS_FILE);
+  return InstallLayout::Current().settingsFile;
 }
 
 std::string ReadSetting(const std::string& section, const std::string& key, const std::string& def) {
@@ -25,15 +24,7 @@ bool ReadSettingFlag(const std::string& section, const std::string& key, bool de
 }
 
 bool ParseSettingFlag(const std::string& value) {
-  const char* p = value.c_str();
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p == '+' || *p == '-') ++p;
-  bool nonZero = false, digits = false;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    digits = true;
-    nonZero = nonZero || *p != '0';
-  }
-  return digits && nonZero;
+  return LeadingInteger(value) != 0;
 }
 
 bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) {

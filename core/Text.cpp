@@ -1,5 +1,8 @@
 #include "core/Text.h"
 
+#include <cctype>
+#include <climits>
+
 namespace app {
 namespace {
 
@@ -107,6 +110,19 @@ std::string CutToChars(const std::string& text, size_t maxChars) {
     }
   }
   return text;
+}
+
+long long LeadingInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    if (value > (LLONG_MAX - 9) / 10) break;  // stop growing; the sign and "not 0" stay right
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace app

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/FileOps.h"
+#include "core/InstallLayout.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/Process.h"
@@ -21,12 +23,7 @@ constexpr const char* kMarkedText = "installed\n";  // copied, not yet started
 constexpr const char* kStartedText = "started\n";   // started, login window not yet shown
 
 std::string ReadMarker(const std::string& path) {
-  gchar* data = nullptr;
-  gsize size = 0;
-  if (!g_file_get_contents(path.c_str(), &data, &size, nullptr)) return {};
-  std::string text(data, size);
-  g_free(data);
-  return text;
+  return platform::ReadWholeFile(path).value_or("");
 }
 
 }  // namespace
@@ -58,8 +55,15 @@ void MarkTrial(const std::string& installedPath) {
 bool RestoreBackup(const std::string& installedPath, const std::string& why) {
   const std::string backup = BackupPathOf(installedPath);
   const bool restored = ::rename(backup.c_str(), installedPath.c_str()) == 0;
+  const int renameError = errno;
   ::unlink(TrialMarkerPathOf(installedPath).c_str());
-  if (restored) WriteLog("Update rollback:" + why + ", the previous build is back");
+  if (restored) {
+    WriteLog("Update rollback:" + why + ", the previous build is back");
+  } else {
+    // The new build stays in place and runs on: the log is the only trace.
+    WriteLog("Update rollback failed:" + why + ", " + backup + " could not replace " + installedPath + ": " +
+             std::strerror(renameError));
+  }
   return restored;
 }
 
@@ -88,7 +92,7 @@ void ConfirmUpdatedBuild(const std::string& installedPath) {
 std::string RunningInstalledCopy() {
   const std::string self = platform::GetModuleFileName();
   if (self.empty()) return {};
-  const std::string installed = GetDataFolder() + platform::FileNameOf(self);
+  const std::string installed = InstallLayout::Current().InstalledProgram(self);
   std::error_code ec;
   return fs::equivalent(self, installed, ec) ? installed : std::string();
 }

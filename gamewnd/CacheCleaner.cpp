@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "core/DebugOutput.h"
+#include "core/InstallLayout.h"
 #include "core/LauncherProtocol.h"
-#include "core/Paths.h"
 #include "gamewnd/DeleteFolderContents.h"
 #include "platform/UiThread.h"
 #include "platform/WebContext.h"
@@ -94,11 +94,11 @@ bool ClearUrlCache() {
 
 int CacheCleanThread(platform::WindowRef mainWindow) {
   ClearUrlCache();
-  const std::string folder = platform::WebKitCacheFolder();
-  if (!folder.empty()) {
-    platform::OutputDebugString("临时文件夹路径为:" + folder + "\r\n");
+  const app::InstallLayout& layout = app::InstallLayout::Current();
+  if (!layout.webCacheFolder.empty()) {
+    platform::OutputDebugString("临时文件夹路径为:" + layout.webCacheFolder + "\r\n");
     // Walked from the data folder with no link followed on the way.
-    DeleteFolderContents(app::GetAppDataFolder(), platform::WebKitCacheBelowAppData());
+    DeleteFolderContents(layout.appDataFolder, layout.webCacheBelowAppData);
   }
   mainWindow.SendMessage(platform::WM_COMMAND, platform::MakeWParam(protocol::ID_CACHE_CLEANED, 0), 0);
   return 0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/FileOps.h"
 #include "core/SpecialFolders.h"
 #include "core/UniqueFd.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 // More pictures in one second than anyone takes by hand.
 constexpr int kMaxSuffix = 999;
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -51,7 +42,7 @@ std::string SaveScreenshot(const std::string& folder, std::time_t when, std::str
     platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd.valid() && errno == EEXIST) continue;
     if (!fd.valid()) return {};
-    if (WriteAll(fd.get(), png) && ::fsync(fd.get()) == 0) return path;
+    if (platform::WriteAll(fd.get(), png.data(), png.size()) && ::fsync(fd.get()) == 0) return path;
     ::unlink(path.c_str());
     return {};
   }

@@ -25,8 +25,9 @@ void ParseHotKey(const CHotKeyTable& table, std::string_view text, std::uint32_t
                  std::uint32_t& keyCode) {
   modifiers = 0;
   keyCode = 0;
-  // Tokens come off the front of the view: cutting them off a string would
-  // move the rest every time (a million "+" took seconds).
+  // Tokens come off the front of the view, so the text is read in one pass
+  // however many "+" it holds (cutting them off a string would move the rest
+  // each time).
   std::size_t plus;
   while (!text.empty() && (plus = text.find('+')) != std::string_view::npos) {
     const std::string_view token = text.substr(0, plus);

@@ -175,7 +175,7 @@ void CRidiziLogin::OnPaint(cairo_t* cr) {
   const platform::Rect client = GetClientRect();
   ui::DrawImage(cr, background.get(), 0, 0);
   const ui::TextFormat format{ui::TextAlign::Near, false, false, true};
-  ui::DrawString(cr, versionText, ui::FontSpec{"arial", 10, false},
+  ui::DrawString(cr, versionText, ui::FontChoice{"arial", 10, false},
                  ui::RectF{client.Width() - 60.0, client.Height() - 33.0, 200, 31}, format,
                  ui::Argb{255, 203, 174, 91});
 }

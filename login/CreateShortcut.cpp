@@ -55,11 +55,6 @@ std::string QuoteArgument(const std::string& arg) {
   return out + "\"";
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string WithoutExtension(const std::string& name) {
   const auto dot = name.find_last_of('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -75,19 +70,26 @@ std::string ExecLine(const std::string& target, const std::string& arguments) {
 
 bool CreateShortcut(const std::string& target, const std::string& arguments, const std::string& folder,
                     const std::string& name, bool uninstallIcon) {
-  const std::string resFolder = FolderOf(target) + "/res";
+  const std::string folderOfTarget = platform::FolderOf(target);
+  const std::string resFolder = (folderOfTarget == "/" ? "" : folderOfTarget) + "/res";
   return CreateShortcutWithIcon(target, arguments, folder, name,
                                 uninstallIcon ? resFolder + "/uninstall.ico" : LauncherIconPath(resFolder));
 }
 
-bool CreateShortcutWithIcon(const std::string& target, const std::string& arguments,
-                            const std::string& folder, const std::string& name, const std::string& icon) {
+std::string DesktopEntryText(const std::string& name, const std::string& target, const std::string& arguments,
+                             const std::string& icon) {
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
-  text += "Name=" + EscapeValue(WithoutExtension(name)) + "\n";
+  text += "Name=" + EscapeValue(name) + "\n";
   text += "Exec=" + ExecLine(target, arguments) + "\n";
   if (!icon.empty()) text += "Icon=" + EscapeValue(icon) + "\n";
   text += "Terminal=false\n";
+  return text;
+}
+
+bool CreateShortcutWithIcon(const std::string& target, const std::string& arguments,
+                            const std::string& folder, const std::string& name, const std::string& icon) {
+  const std::string text = DesktopEntryText(WithoutExtension(name), target, arguments, icon);
   const std::string path = folder + "/" + name;
   if (platform::WriteFileAtomic(path, text, 0755) != 0) return false;
   // Some desktops run an entry only when it is executable.

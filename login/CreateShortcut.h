@@ -19,6 +19,12 @@ bool CreateShortcut(const std::string& target, const std::string& arguments, con
 bool CreateShortcutWithIcon(const std::string& target, const std::string& arguments,
                             const std::string& folder, const std::string& name, const std::string& icon);
 
+// The text of a desktop entry named `name` that runs `target` with
+// `arguments`, with Icon= `icon` when that is not empty. Callers may append
+// further keys.
+std::string DesktopEntryText(const std::string& name, const std::string& target, const std::string& arguments,
+                             const std::string& icon);
+
 // A text as a desktop entry's string value: backslash, control characters
 // and a leading blank escaped.
 std::string EscapeValue(const std::string& text);

@@ -4,20 +4,21 @@
 #include <sys/stat.h>
 
 #include "core/FileOps.h"
+#include "core/InstallLayout.h"
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/Settings.h"
-#include "core/StringTable.h"
 #include "core/Trash.h"
 #include "core/VersionOrder.h"
 #include "login/AutostartEntry.h"
 #include "login/CreateShortcut.h"
-#include "login/InstallLayout.h"
 #include "login/LauncherIcon.h"
 #include "login/UnpackDefaultFiles.h"
 
 namespace login {
 namespace {
+
+using app::InstallLayout;
 
 void CreateFolderIfMissing(const std::string& folder) {
   if (!platform::PathExists(folder)) ::mkdir(folder.c_str(), 0755);
@@ -49,13 +50,12 @@ bool InstalledCopyIsOutdated(const std::string& installedVersion, const std::str
 }
 
 void RunFirstRunSetup() {
-  const InstallLayout layout = InstallLayout::Current();
+  const InstallLayout& layout = InstallLayout::Current();
   const std::string running = platform::GetModuleFileName();
 
   // A fresh account may not have ~/.local/share yet; it is private by custom.
-  const std::string appData = app::GetAppDataFolder();
-  if (!platform::PathExists(appData)) g_mkdir_with_parents(appData.c_str(), 0700);
-  CreateFolderIfMissing(appData + "/" + app::LoadString(app::IDS_PLATFORM_FOLDER));
+  if (!platform::PathExists(layout.appDataFolder)) g_mkdir_with_parents(layout.appDataFolder.c_str(), 0700);
+  CreateFolderIfMissing(layout.platformFolder);
   CreateFolderIfMissing(layout.dataFolder);
 
   UnpackDefaultFiles(layout.dataFolder);
@@ -71,7 +71,7 @@ void RunFirstRunSetup() {
     SyncAutostartEntry(app::ReadSettingFlag("Setting", "autostart"), running, kLauncherIconName);
     return;
   }
-  const std::string installed = layout.dataFolder + "/" + platform::FileNameOf(running);
+  const std::string installed = layout.InstalledProgram(running);
   // On a first run the entries are written before the copy exists; they
   // point at the place where it is put next.
   WriteEntries(layout, installed);

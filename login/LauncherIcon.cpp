@@ -1,8 +1,6 @@
 #include "login/LauncherIcon.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "core/FileOps.h"
 #include "core/Resources.h"
@@ -21,9 +19,9 @@ std::string IconFileName(const platform::ResourceBytes& bytes) {
 }
 
 bool SameContent(const std::string& path, const platform::ResourceBytes& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto read = platform::ReadWholeFile(path);
+  if (!read) return false;
+  const std::string& current = *read;
   return current.size() == bytes.size() && std::memcmp(current.data(), bytes.data(), bytes.size()) == 0;
 }
 

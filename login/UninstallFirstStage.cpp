@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/FileOps.h"
-#include "core/Paths.h"
+#include "core/InstallLayout.h"
 #include "core/Process.h"
 #include "core/StringTable.h"
 
@@ -16,10 +16,9 @@ std::string UninstallQuestion() {
 void RunUninstallFirstStage(const UninstallPrompt& prompt) {
   if (!prompt || prompt(kUninstallCaption, UninstallQuestion()) == kPromptCancel) return;
   const std::string running = platform::GetModuleFileName();
-  const std::string appData = app::GetAppDataFolder();
-  const std::string cache = appData + "/cache";
-  if (!platform::PathExists(cache)) ::mkdir(cache.c_str(), 0755);
-  const std::string copy = appData + app::LoadString(app::IDS_UNINSTALL_COPY);
+  const app::InstallLayout& layout = app::InstallLayout::Current();
+  if (!platform::PathExists(layout.cacheFolder)) ::mkdir(layout.cacheFolder.c_str(), 0755);
+  const std::string& copy = layout.uninstallCopy;
   platform::CopyFileReplace(running, copy);
   // Read back by the copy as the command line "-u <path>".
   platform::SpawnDetached(copy, {"-u", running});

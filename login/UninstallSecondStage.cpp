@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 
 #include "core/FileOps.h"
+#include "core/InstallLayout.h"
+#include "core/Log.h"
 #include "core/Paths.h"
 #include "login/AutostartEntry.h"
 #include "login/DeleteAndNotify.h"
-#include "login/InstallLayout.h"
 
 namespace login {
 namespace {
@@ -30,12 +34,15 @@ void TrashFolderIfEmpty(std::string folder) {
 
 bool IsLauncherDataFolder(const std::string& folder) {
   const std::string a = Canonical(folder);
-  return !a.empty() && a == Canonical(app::GetDataFolder());
+  return !a.empty() && a == Canonical(app::InstallLayout::Current().dataFolder);
 }
 
 void RunUninstallSecondStage(const std::string& installedPath) {
-  const InstallLayout layout = InstallLayout::Current();
+  const app::InstallLayout& layout = app::InstallLayout::Current();
 
+  // Each step runs whatever became of the one before; a failed step leaves
+  // its reason in the log (DeleteAndNotify's own, or the lines below) until
+  // the "res" folder, and the log with it, goes to the trash.
   std::string desktopEntry = layout.DesktopEntryPath();
   DeleteAndNotify(desktopEntry);
   std::string uninstallEntry = layout.UninstallEntryPath();
@@ -43,11 +50,14 @@ void RunUninstallSecondStage(const std::string& installedPath) {
   std::string gameEntry = layout.GameEntryPath();
   DeleteAndNotify(gameEntry);
   // Nothing is left to start with the session.
-  RemoveAutostartEntry();
+  if (!RemoveAutostartEntry())
+    app::WriteLog(std::string("Uninstall: autostart entry kept: ") + std::strerror(errno));
 
   // One attempt: the first stage may still be ending, which on this system
   // does not stand in the way of removing the file.
-  if (platform::PathExists(installedPath)) ::unlink(installedPath.c_str());
+  if (platform::PathExists(installedPath) && ::unlink(installedPath.c_str()) != 0) {
+    app::WriteLog("Uninstall: " + installedPath + " kept: " + std::strerror(errno));
+  }
 
   const auto slash = installedPath.find_last_of('/');
   if (slash != std::string::npos) {

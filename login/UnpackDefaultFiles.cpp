@@ -3,13 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <climits>
-
 #include "core/FileOps.h"
 #include "core/IniFile.h"
 #include "core/Resources.h"
 #include "core/StringTable.h"
+#include "core/Text.h"
 #include "login/ZipArchive.h"
 
 namespace login {
@@ -37,25 +35,12 @@ void ExtractAll(const std::string& targetFolder) {
 
 }  // namespace
 
-long long LeadingInteger(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value > (LLONG_MAX - 9) / 10) break;  // far beyond any marker; stop growing
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 void UnpackDefaultFiles(const std::string& basePath) {
   const std::string target = basePath + "/res";
   // The same file the settings functions use: data folder + "res//systemset.ini".
   const std::string settings = basePath + "/" + app::LoadString(app::IDS_SETTINGS_FILE);
   const auto start = app::ini::ReadValue(settings, "Setting", "start");
-  if (LeadingInteger(start.value_or("-1")) == kUnpackedMarker) return;
+  if (app::LeadingInteger(start.value_or("-1")) == kUnpackedMarker) return;
 
   if (!platform::PathExists(target)) ::mkdir(target.c_str(), 0755);
   ExtractAll(target);

@@ -13,10 +13,6 @@ namespace login {
 // `basePath` is the data folder without its trailing "/".
 void UnpackDefaultFiles(const std::string& basePath);
 
-// The number a "start" value stands for: its leading decimal integer, 0 when
-// there is none (leading blanks and a sign are allowed).
-long long LeadingInteger(const std::string& text);
-
 inline constexpr int kUnpackedMarker = 1001;
 
 }  // namespace login

@@ -96,7 +96,7 @@ void UpdateProgressBar::OnDraw(cairo_t* cr) {
   if (total_ > 0) {
     char percent[8];
     std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(share * 100));
-    ui::DrawString(cr, percent, ui::FontSpec{"arial", 11, false},
+    ui::DrawString(cr, percent, ui::FontChoice{"arial", 11, false},
                    ui::RectF{w - kBarRightMargin + 8, 1, kBarRightMargin - 12.0, h - 1}, format, kLabel);
   }
 }

@@ -138,7 +138,8 @@ GtkWidget* WebFormLogin::GetHostWindow() {
 
 void WebFormLogin::OnDocumentComplete(const std::string& url) {
   if (!updateCheckDone) {
-    // Runs while the page is still hidden; a newer build ends the process here.
+    // Once, on the first page loaded: the check itself runs on a worker and
+    // reports back through the login window's queue.
     if (versionCheck_) versionCheck_();
     updateCheckDone = true;
   }

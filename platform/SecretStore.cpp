@@ -8,19 +8,11 @@
 #include <utility>
 
 #include "core/GLibPtr.h"
+#include "core/SessionBus.h"
 
 namespace platform {
 
 namespace {
-
-// A bus that GLib would have to start first (X11 autolaunch) holds no
-// keyring anyone unlocked: only a running session bus counts.
-bool HasSessionBus() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime && *runtime && g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS);
-}
 
 std::string MessageOf(GError* error) {
   return error && error->message ? error->message : "unknown error";
@@ -89,7 +81,7 @@ void OnSearched(GObject*, GAsyncResult* result, gpointer data) {
 class SecretStore : public app::CredentialStore {
  public:
   void Store(const std::string& platformAddress, const app::Credential& credential, Stored done) override {
-    if (!HasSessionBus()) return done(false, "no session bus");
+    if (!SessionBusRunning()) return done(false, "no session bus");
     const std::string label = "Mirelune: " + credential.account + " @ " + platformAddress;
     auto call = std::make_unique<StoreCall>(StoreCall{std::move(done)});
     secret_password_store(
@@ -106,7 +98,7 @@ class SecretStore : public app::CredentialStore {
   }
 
   void FindLatest(const std::string& platformAddress, Found done) override {
-    if (!HasSessionBus()) return done(std::nullopt, "no session bus");
+    if (!SessionBusRunning()) return done(std::nullopt, "no session bus");
     auto call = std::make_unique<FindCall>(FindCall{platformAddress, std::move(done), {}});
     secret_password_search(
         LoginSecretSchema(), static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK),

@@ -8,6 +8,8 @@
 
 #include "core/FileOps.h"
 #include "core/GLibPtr.h"
+#include "core/Log.h"
+#include "core/SessionBus.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowRef.h"
@@ -53,14 +55,7 @@ StatusNotifierIcon::~StatusNotifierIcon() {
 }
 
 bool StatusNotifierIcon::SessionBusAvailable() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return true;
-  // Without the variable GLib looks for the bus socket in the runtime folder
-  // and would otherwise start a bus of its own through dbus-launch.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return false;
-  struct stat st {};
-  return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  return SessionBusRunning();
 }
 
 const char* StatusNotifierIcon::ObjectPath() {
@@ -129,7 +124,11 @@ bool StatusNotifierIcon::Add(Window* window, unsigned callbackMessage, GdkPixbuf
   GError* raw = nullptr;
   connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw);
   error.reset(raw);
-  if (!connection_) return false;
+  if (!connection_) {
+    app::WriteLog(std::string("Tray icon: no session bus connection: ") +
+                  (error ? error->message : "unknown error"));
+    return false;
+  }
 
   route_ = std::make_shared<ActivateRoute>();
   route_->window = window ? window->Ref() : WindowRef();

@@ -3,22 +3,18 @@
 #include <glib.h>
 
 #include "core/Bubblewrap.h"
+#include "core/InstallLayout.h"
 #include "core/Log.h"
-#include "core/Paths.h"
 #include "core/StringTable.h"
 
 namespace platform {
 
-std::string WebKitCacheBelowAppData() {
-  return app::LoadString(app::IDS_PLATFORM_FOLDER) + "/" + app::LoadString(app::IDS_GAME_KEY) + "/webcache";
-}
-
 std::string WebKitCacheFolder() {
-  return app::GetAppDataFolder() + "/" + WebKitCacheBelowAppData();
+  return app::InstallLayout::Current().webCacheFolder;
 }
 
 std::string WebDataFolder() {
-  return app::GetDataFolder() + "webdata/";
+  return app::InstallLayout::Current().webDataFolder + "/";
 }
 
 namespace {

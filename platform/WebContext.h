@@ -9,16 +9,14 @@
 
 namespace platform {
 
-// WebKit's disk cache: the data folder's "webcache" (no trailing "/"), which
-// is app::GetAppDataFolder() + "/" + WebKitCacheBelowAppData(). Named here so
-// that the cache cleaner empties the folder the views actually use.
+// WebKit's disk cache: the install layout's webCacheFolder, the data folder's
+// "webcache" (no trailing "/"), which the cache cleaner empties.
 //
 // Not below $XDG_CACHE_HOME: WebKit's sandbox gives every web process that
 // whole folder to write, so a compromised page could swap the cache folder
 // for a link to the player's documents before the cleaner runs. Nothing of
 // the data folder but the media keys is in a web process's reach.
 std::string WebKitCacheFolder();
-std::string WebKitCacheBelowAppData();
 
 // Data folder + "webdata/" (trailing "/"): cookies (SQLite, "cookies.sqlite")
 // and the pages' local storage.

@@ -68,12 +68,12 @@ const char* EndpointName(EndpointId id) {
   return "other";
 }
 
-bool ApplyFaultSpec(FaultSet& set, std::string_view spec, std::string& error) {
-  std::string_view kind = spec;
+bool ApplyFaultPlan(FaultSet& set, std::string_view plan, std::string& error) {
+  std::string_view kind = plan;
   std::optional<std::string_view> arg;
-  if (auto colon = spec.find(':'); colon != std::string_view::npos) {
-    kind = spec.substr(0, colon);
-    arg = spec.substr(colon + 1);
+  if (auto colon = plan.find(':'); colon != std::string_view::npos) {
+    kind = plan.substr(0, colon);
+    arg = plan.substr(colon + 1);
   }
   auto needsNoArg = [&] {
     if (arg) error = "fault '" + std::string(kind) + "' takes no argument";
@@ -82,7 +82,7 @@ bool ApplyFaultSpec(FaultSet& set, std::string_view spec, std::string& error) {
   auto intArg = [&](int fallback, int min, int max) -> std::optional<int> {
     if (!arg) return fallback;
     auto v = ParseInt(*arg, min, max);
-    if (!v) error = "bad number in fault '" + std::string(spec) + "'";
+    if (!v) error = "bad number in fault '" + std::string(plan) + "'";
     return v;
   };
 
@@ -157,15 +157,15 @@ bool FaultTable::Apply(std::string_view assignment, std::string& error) {
   return Apply(assignment.substr(0, eq), assignment.substr(eq + 1), error);
 }
 
-bool FaultTable::Apply(std::string_view endpoint, std::string_view spec, std::string& error) {
+bool FaultTable::Apply(std::string_view endpoint, std::string_view plan, std::string& error) {
   auto id = ParseEndpointName(endpoint);
   if (!id) {
     error = "unknown endpoint '" + std::string(endpoint) + "'";
     return false;
   }
-  // Work on a copy so that a bad spec leaves the endpoint as it was.
+  // Work on a copy so that a bad plan leaves the endpoint as it was.
   FaultSet next = (*this)[*id];
-  if (!ApplyFaultSpec(next, spec, error)) return false;
+  if (!ApplyFaultPlan(next, plan, error)) return false;
   (*this)[*id] = next;
   return true;
 }

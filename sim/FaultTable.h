@@ -51,8 +51,8 @@ struct FaultSet {
 // Applies one fault "KIND[:ARG]" to `set`: status:N, stall, drip[:MS],
 // short[:N], nolength, reset, long, crlf, huge, redirect:URL,
 // gsurl:escaped|plain|blank|missing|unclosed, or none (back to normal). False with a reason in `error` on a
-// bad spec.
-bool ApplyFaultSpec(FaultSet& set, std::string_view spec, std::string& error);
+// bad plan.
+bool ApplyFaultPlan(FaultSet& set, std::string_view plan, std::string& error);
 
 class FaultTable {
  public:
@@ -61,7 +61,7 @@ class FaultTable {
 
   // "ENDPOINT=KIND[:ARG]", as given to --fault.
   bool Apply(std::string_view assignment, std::string& error);
-  bool Apply(std::string_view endpoint, std::string_view spec, std::string& error);
+  bool Apply(std::string_view endpoint, std::string_view plan, std::string& error);
   void Reset() { sets_ = {}; }
 
   // A JSON object naming every endpoint's faults, for the control endpoint.

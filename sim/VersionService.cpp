@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Ed25519.h"
+#include "core/FileOps.h"
 
 namespace sim {
 
@@ -36,18 +37,6 @@ Response VersionService::Serve(const Request& request, const FaultSet& faults) {
 
 namespace {
 
-// One read of the whole file: builds offered by benchmarks are a gibibyte.
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return std::nullopt;
-  return bytes;
-}
-
 Response Binary(std::string body) {
   Response response;
   response.contentType = "application/octet-stream";
@@ -61,18 +50,19 @@ Response DownloadHost::Serve(const Request& request, const FaultSet&) {
   const std::string address = VersionService::DownloadAddress(settings_);
   if (address.empty()) return Response::NotFound();
   if (address.ends_with(request.path)) {
-    auto file = ReadWhole(settings_.updateFile);
+    auto file = platform::ReadWholeFile(settings_.updateFile);
     return file ? Binary(std::move(*file)) : Response::NotFound();
   }
   // The detached signature: as given, or made now with the private key.
   if ((address + ".sig").ends_with(request.path)) {
     if (!settings_.updateSignature.empty()) {
-      auto signature = ReadWhole(settings_.updateSignature);
+      auto signature = platform::ReadWholeFile(settings_.updateSignature);
       return signature ? Binary(std::move(*signature)) : Response::NotFound();
     }
-    const auto key = settings_.updateKey.empty() ? std::nullopt : ReadWhole(settings_.updateKey);
+    const auto key =
+        settings_.updateKey.empty() ? std::nullopt : platform::ReadWholeFile(settings_.updateKey);
     if (!key) return Response::NotFound();
-    const auto file = ReadWhole(settings_.updateFile);
+    const auto file = platform::ReadWholeFile(settings_.updateFile);
     if (!file) return Response::NotFound();
     auto signature = app::Ed25519Sign(*key, *file);
     return signature ? Binary(std::move(*signature)) : Response::NotFound();

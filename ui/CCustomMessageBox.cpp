@@ -46,9 +46,9 @@ void CCustomMessageBox::OnPaint(cairo_t* cr) {
   CMyMemDC dc(cr, platform::Rect{0, 0, kWidth, kHeight});
   DrawImage(dc, background_.get(), 0, 0);
   const TextFormat centred{TextAlign::Center, false, false, true};
-  DrawString(dc, caption_, FontSpec{"arial", 13, true}, RectF{78, 8, 100, 25}, centred,
+  DrawString(dc, caption_, FontChoice{"arial", 13, true}, RectF{78, 8, 100, 25}, centred,
              Argb{255, 255, 255, 255});
-  textTrimmed_ = DrawString(dc, text_, FontSpec{"arial", 11, false}, RectF{28, 35, 200, 30}, centred,
+  textTrimmed_ = DrawString(dc, text_, FontChoice{"arial", 11, false}, RectF{28, 35, 200, 30}, centred,
                             Argb{255, 255, 236, 247});
 }
 

@@ -38,7 +38,6 @@ void CLhsButton::SetTextOffsets(int left, int rightInset) {
 
 void CLhsButton::SetToolTipText(const std::string& text, bool activate) {
   if (!toolTip_) toolTip_ = std::make_unique<platform::ToolTip>();
-  toolTipText_ = text;
   toolTip_->SetText(text);
   toolTip_->SetAutomaticDelay(kToolTipDelayMs);
   toolTip_->Activate(activate);

@@ -59,7 +59,6 @@ class CLhsButton : public platform::ChildWindow {
   std::unique_ptr<Image> normalImage_, hoverImage_, pressedImage_;
   int highlight_ = 0;
   std::unique_ptr<platform::ToolTip> toolTip_;
-  std::string toolTipText_;
   int textLeftOffset_ = 0;
   int textRightInset_ = 0;
 };

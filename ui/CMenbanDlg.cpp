@@ -54,7 +54,7 @@ void CMenbanDlg::OnPaint(cairo_t* cr) {
   const std::string text = app::LoadString(app::IDS_CACHE_CLEANING);
   const double x = (client.Width() - 200) / 2;
   const double y = (client.Height() - 31) / 2;
-  DrawString(mem, text, FontSpec{"arial", 14, false}, RectF{x, y, 200, 31},
+  DrawString(mem, text, FontChoice{"arial", 14, false}, RectF{x, y, 200, 31},
              TextFormat{TextAlign::Center, false, false, true}, Argb{255, 255, 245, 211});
 }
 

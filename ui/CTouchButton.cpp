@@ -32,7 +32,6 @@ bool CTouchButton::SetImages(unsigned normalId, unsigned hoverId, unsigned press
 void CTouchButton::SetToolTipText(const std::string& text, bool activate) {
   if (text.empty()) return;
   if (!toolTip_) toolTip_ = std::make_unique<platform::ToolTip>();
-  toolTipText_ = text;
   toolTip_->SetText(text);
   toolTip_->SetAutomaticDelay(kToolTipDelayMs);
   toolTip_->Activate(activate);

@@ -62,7 +62,6 @@ class CTouchButton : public platform::ChildWindow {
   bool pushed_ = false;         // left button went down on the button
   bool pointerInside_ = false;  // ... and the pointer is still on it
   std::unique_ptr<CGdiPlusBitmapResource> hoverImage_, normalImage_, pressedImage_;
-  std::string toolTipText_;
   std::unique_ptr<platform::ToolTip> toolTip_;
   platform::CairoSurfacePtr background_;
   platform::CairoSurfacePtr normalFace_, pressedFace_, hoverFace_;

@@ -50,7 +50,7 @@ void FillSolid(cairo_t* cr, const platform::Rect& rect, std::uint8_t r, std::uin
   cairo_restore(cr);
 }
 
-bool DrawString(cairo_t* cr, const std::string& text, const FontSpec& font, const RectF& layout,
+bool DrawString(cairo_t* cr, const std::string& text, const FontChoice& font, const RectF& layout,
                 const TextFormat& format, Argb colour) {
   if (text.empty() || layout.width <= 0 || layout.height <= 0) return false;
   platform::GObjectPtr<PangoLayout> pango(pango_cairo_create_layout(cr));

@@ -20,14 +20,14 @@ struct Argb {
   std::uint8_t a, r, g, b;
 };
 
-struct FontSpec {
+struct FontChoice {
   std::string family = "arial";
   double pixelSize = 12;
   bool bold = false;
 };
 
 // The GDI point-size font "宋体" 9 pt, at 96 dots per inch.
-inline FontSpec SongTi9() {
+inline FontChoice SongTi9() {
   return {"宋体", 12, false};
 }
 
@@ -55,7 +55,7 @@ void FillSolid(cairo_t* cr, const platform::Rect& rect, std::uint8_t r, std::uin
 
 // Draws `text` into `layout`. Multi-line text wraps at the rectangle's width
 // and is cut at its height. Returns true when the text had to be trimmed.
-bool DrawString(cairo_t* cr, const std::string& text, const FontSpec& font, const RectF& layout,
+bool DrawString(cairo_t* cr, const std::string& text, const FontChoice& font, const RectF& layout,
                 const TextFormat& format, Argb colour);
 
 }  // namespace ui

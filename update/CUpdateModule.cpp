@@ -15,6 +15,7 @@
 #include "UpdatePublicKey.h"
 #include "core/Digest.h"
 #include "core/FileOps.h"
+#include "core/InstallLayout.h"
 #include "core/Log.h"
 #include "core/Paths.h"
 #include "core/Process.h"
@@ -140,20 +141,18 @@ std::string FormatVersionAddress(const std::string& baseAddress, const std::stri
   return baseAddress + "/" + requestPath + version;
 }
 
-CUpdateModule::CUpdateModule(const std::string& tempFileName, const std::string& subFolder)
-    : subFolder_(subFolder), publicKeyPem_(kUpdatePublicKeyPem) {
-  const std::string appData = app::GetAppDataFolder();
-  const std::string cache = appData + "/cache";
-  if (!platform::PathExists(cache)) {
-    if (!platform::PathExists(appData)) g_mkdir_with_parents(appData.c_str(), 0700);
-    ::mkdir(cache.c_str(), 0755);
+CUpdateModule::CUpdateModule() : publicKeyPem_(kUpdatePublicKeyPem) {
+  const app::InstallLayout& layout = app::InstallLayout::Current();
+  if (!platform::PathExists(layout.cacheFolder)) {
+    if (!platform::PathExists(layout.appDataFolder)) g_mkdir_with_parents(layout.appDataFolder.c_str(), 0700);
+    ::mkdir(layout.cacheFolder.c_str(), 0755);
   }
-  downloadPath_ = cache + tempFileName;
+  downloadPath_ = layout.downloadFile;
   // Every check starts without a downloaded file (a link is removed, never
   // followed).
   ::unlink(downloadPath_.c_str());
   const std::string self = platform::GetModuleFileName();
-  installedPath_ = appData + subFolder + platform::FileNameOf(self);
+  installedPath_ = layout.InstalledProgram(self);
   runningVersion_ = app::GetFileVersionText(self);
 }
 

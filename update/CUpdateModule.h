@@ -32,11 +32,10 @@ struct TransferLimits {
 
 class CUpdateModule {
  public:
-  // `tempFileName` ("/mrlntmp") is appended to the cache folder; `subFolder`
-  // ("/Vex/mrln/") is the launcher's folder below the application-data
-  // folder. Creates the cache folder when missing and deletes a build left
-  // there by an earlier run.
-  CUpdateModule(const std::string& tempFileName, const std::string& subFolder);
+  // Downloads to the install layout's download file and replaces the
+  // layout's installed program. Creates the cache folder when missing and
+  // deletes a build left there by an earlier run.
+  CUpdateModule();
   virtual ~CUpdateModule() = default;
   CUpdateModule(const CUpdateModule&) = delete;
   CUpdateModule& operator=(const CUpdateModule&) = delete;
@@ -82,7 +81,6 @@ class CUpdateModule {
   const std::string& versionAddress() const { return versionAddress_; }
   const std::string& downloadPath() const { return downloadPath_; }
   const std::string& installedPath() const { return installedPath_; }
-  const std::string& subFolder() const { return subFolder_; }
   const std::string& downloadAddress() const { return downloadAddress_; }
 
  private:
@@ -96,7 +94,6 @@ class CUpdateModule {
   std::string versionAddress_;
   std::string downloadPath_;
   std::string installedPath_;
-  std::string subFolder_;
   std::string downloadAddress_;
   TransferLimits limits_;
   std::string publicKeyPem_;

@@ -26,9 +26,7 @@ void DeleteOversizedLog() {
 }  // namespace
 
 std::unique_ptr<CUpdateModule> MakeUpdateModule() {
-  return std::make_unique<CUpdateModule>(
-      app::LoadString(app::IDS_UPDATE_TEMP_NAME),
-      app::LoadString(app::IDS_PLATFORM_SUBFOLDER) + app::LoadString(app::IDS_GAME_KEY) + "/");
+  return std::make_unique<CUpdateModule>();
 }
 
 void RunUpdateCheck(CUpdateModule& module) {
@@ -44,12 +42,6 @@ void RunUpdateCheck(CUpdateModule& module) {
   const std::string version = app::GetFileVersionText(self);
   app::WriteLog(FormatVersionAddress(base, request, version));
   if (module.CheckVersion(base, request, version)) module.DownloadUpdate(module.downloadAddress());
-}
-
-void CheckForUpdate() {
-  // The log is trimmed before the module's constructor could write to it.
-  DeleteOversizedLog();
-  RunUpdateCheck(*MakeUpdateModule());
 }
 
 }  // namespace update

@@ -17,7 +17,4 @@ std::unique_ptr<CUpdateModule> MakeUpdateModule();
 // process ends.
 void RunUpdateCheck(CUpdateModule& module);
 
-// The same with a module of its own, on the calling thread.
-void CheckForUpdate();
-
 }  // namespace update

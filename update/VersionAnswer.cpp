@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "core/Text.h"
+
 namespace update {
 namespace {
 
@@ -17,26 +19,10 @@ size_t CountChars(std::string_view text) {
   return n;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Whether the leading integer is below zero. Only its sign and whether any
-// digit is non-zero matter, so numbers of any length are read without overflow.
-bool LeadingIntegerIsNegative(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  if (i == text.size() || text[i] != '-') return false;
-  for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (text[i] != '0') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool AnswerMeansNoUpdate(std::string_view answer) {
-  return CountChars(answer) <= 5 || LeadingIntegerIsNegative(answer);
+  return CountChars(answer) <= 5 || app::LeadingInteger(answer) < 0;
 }
 
 std::string_view TrimAnswer(std::string_view answer) {

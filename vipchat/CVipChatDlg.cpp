@@ -56,8 +56,6 @@ bool CVipChatDlg::OnInitDialog() {
   closeButton_.SetWindowPos(client.right - 25, client.top + 3, kCloseButtonSize, kCloseButtonSize);
   closeButton_.SetImages(kCloseNormalPng, kCloseHoverPng, kCloseHoverPng);
 
-  // The bridge repaints the title strip when a name arrives, so an open
-  // window shows it at once.
   // The address service escapes the slashes of the address. Without an
   // address the page stays blank.
   std::erase(pageAddress, '\\');

@@ -123,11 +123,6 @@ void WebVipChat::OnDocumentComplete(const std::string&) {
   SetBrowserRect(placementRect);
 }
 
-void WebVipChat::OnBeforeNavigate(const std::string& url, bool&) {
-  // The chat page may go wherever the guards let it; only remember where.
-  currentUrl = url;
-}
-
 void WebVipChat::ConfigureUserContent(WebKitUserContentManager* manager) {
   // The page's own world: window.external, which posts nothing itself.
   WebKitUserScript* external =

@@ -33,7 +33,6 @@ class WebVipChat : public browser::CWebBrowserBase {
 
   GtkWidget* GetHostWindow() override { return hostWindow; }
   void OnDocumentComplete(const std::string& url) override;
-  void OnBeforeNavigate(const std::string& url, bool& cancel) override;
 
   GtkWidget* hostWindow = nullptr;  // the chat window's client layout
 

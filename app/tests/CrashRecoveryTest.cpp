@@ -24,7 +24,7 @@
 
 namespace fs = std::filesystem;
 using std::chrono::system_clock;
-using testing_support::WaitFor;
+using testing_support::PumpUntil;
 
 namespace {
 
@@ -62,7 +62,7 @@ std::string CanvasPixels(const fs::path& scratch) {
 // canvas. A view whose process died keeps showing its last picture.
 bool GameIsPlaying(const fs::path& scratch) {
   const std::string first = CanvasPixels(scratch);
-  return !first.empty() && WaitFor(
+  return !first.empty() && PumpUntil(
                                [&] {
                                  const std::string now = CanvasPixels(scratch);
                                  return !now.empty() && now != first;
@@ -83,7 +83,7 @@ class CrashRecovery : public ::testing::Test {
     ::setenv("VEX_PLATFORM_URL", sim_.baseUrl().c_str(), 1);
     launcher_ = testing_support::StartLauncher(home_.root() / "launcher-output.txt");
     ender_.pid = launcher_;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(PumpUntil([&] {
       return !sim_.RequestsTo(kGamePath).empty() && testing_support::HasWindow(launcher_, 1280, 0) &&
              (!withChat || !sim_.RequestsTo(kChatPath).empty());
     })) << "no main window with the game";
@@ -96,7 +96,7 @@ class CrashRecovery : public ::testing::Test {
   // Kills the launcher's one web process (a new one each time).
   void KillWebProcess() {
     std::vector<pid_t> web;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(PumpUntil([&] {
       web = testing_support::DescendantsNamed(launcher_, "WebKitWebProcess");
       return web.size() == 1 && web[0] != killed_;
     })) << web.size()
@@ -130,7 +130,7 @@ TEST_F(CrashRecovery, GamePageComesBackThreeTimesAMinuteThenTheLauncherAsks) {
     const auto killedAt = system_clock::now();
     const size_t before = Requests(kGamePath);
     ASSERT_NO_FATAL_FAILURE(KillWebProcess());
-    ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > before; }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return Requests(kGamePath) > before; }, 30000))
         << "the game page was not asked for again";
     const std::string again = sim_.RequestsTo(kGamePath).back();
     const auto at = LoggedTime(again);
@@ -150,7 +150,7 @@ TEST_F(CrashRecovery, GamePageComesBackThreeTimesAMinuteThenTheLauncherAsks) {
   ASSERT_TRUE(box) << "no message box";
   EXPECT_EQ(Requests(kGamePath), before) << "reloaded without asking";
   testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
-  ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > before; }, 30000))
+  ASSERT_TRUE(PumpUntil([&] { return Requests(kGamePath) > before; }, 30000))
       << "OK did not bring the page back";
   EXPECT_TRUE(GameIsPlaying(home_.root())) << "the game page does not show after OK";
 }
@@ -163,7 +163,7 @@ TEST_F(CrashRecovery, PagesThatStoppedTogetherAskOnceAndOneAnswerBringsBothBack)
     SCOPED_TRACE("kill " + std::to_string(round));
     const size_t game = Requests(kGamePath), chat = Requests(kChatPath);
     ASSERT_NO_FATAL_FAILURE(KillWebProcess());
-    ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
         << "not both pages were asked for again";
   }
 
@@ -174,7 +174,7 @@ TEST_F(CrashRecovery, PagesThatStoppedTogetherAskOnceAndOneAnswerBringsBothBack)
   ASSERT_TRUE(box) << "no message box";
   testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);  // OK
   // A second box would hold the other page back until it was answered too.
-  ASSERT_TRUE(WaitFor([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
+  ASSERT_TRUE(PumpUntil([&] { return Requests(kGamePath) > game && Requests(kChatPath) > chat; }, 30000))
       << "one OK did not bring both pages back: game " << game << " → " << Requests(kGamePath) << ", chat "
       << chat << " → " << Requests(kChatPath)
       << (testing_support::FindXWindow({"--name", "页面已停止"}, 0) ? ", a question is still open"

@@ -18,8 +18,8 @@
 #include "tests/support/XInput.h"
 
 namespace fs = std::filesystem;
+using testing_support::PumpUntil;
 using testing_support::ReadFile;
-using testing_support::WaitFor;
 using testing_support::XClick;
 
 namespace {
@@ -78,7 +78,7 @@ class RememberedLogin : public ::testing::Test {
       fs::remove(data / "webdata" / name, ec);
     const size_t pagesBefore = sim->RequestsTo(kLoginPath).size();
     launcher = testing_support::StartLauncher(home.root() / "launcher-output.txt");
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(PumpUntil([&] {
       if (sim->RequestsTo(kLoginPath).size() <= pagesBefore) return false;
       for (const auto& w : testing_support::VisibleWindows(launcher))
         if (w.width == 666 && w.height == 403) login = w;
@@ -142,9 +142,9 @@ TEST_F(RememberedLogin, TheKeyringKeepsTheLoginThatFillsTheFormAndLogsInByItself
       "[Info]\r\ncode=old-player\r\npwd=old-secret\r\nrem=1\r\n[Setting]\r\nautologin=0\r\n"
       "screentoggle=F10\r\nfullscreen=F11\r\nstart=1001\r\n");
   Start();
-  ASSERT_TRUE(WaitFor([&] { return KeyringPassword(Platform(), "old-player") == "old-secret"; }, 30000))
+  ASSERT_TRUE(PumpUntil([&] { return KeyringPassword(Platform(), "old-player") == "old-secret"; }, 30000))
       << "the settings' password never reached the keyring";
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(settings).find("pwd=\r\n") != std::string::npos; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return ReadFile(settings).find("pwd=\r\n") != std::string::npos; }, 10000));
   ExpectNoPasswordIn({"old-secret"});
 
   // The player signs in by hand; the launcher keeps what was sent.
@@ -155,8 +155,8 @@ TEST_F(RememberedLogin, TheKeyringKeepsTheLoginThatFillsTheFormAndLogsInByItself
   ASSERT_TRUE(testing_support::RunXdotool({"key", "ctrl+a"}));
   Type("Moon-Pass 1");
   ASSERT_TRUE(testing_support::RunXdotool({"key", "Return"}));
-  ASSERT_TRUE(WaitFor([&] { return SignIns() == 1 && SignedInAs("player7"); }, 30000)) << "no sign-in";
-  ASSERT_TRUE(WaitFor([&] { return KeyringPassword(Platform(), "player7") == "Moon-Pass 1"; }, 30000))
+  ASSERT_TRUE(PumpUntil([&] { return SignIns() == 1 && SignedInAs("player7"); }, 30000)) << "no sign-in";
+  ASSERT_TRUE(PumpUntil([&] { return KeyringPassword(Platform(), "player7") == "Moon-Pass 1"; }, 30000))
       << "the typed login never reached the keyring";
   ExpectNoPasswordIn({"old-secret", "Moon-Pass 1"});
   Stop();
@@ -165,17 +165,17 @@ TEST_F(RememberedLogin, TheKeyringKeepsTheLoginThatFillsTheFormAndLogsInByItself
   Start();
   ClickField(1);
   ASSERT_TRUE(testing_support::RunXdotool({"key", "Return"}));
-  ASSERT_TRUE(WaitFor([&] { return SignIns() == 2 && SignedInAs("player7"); }, 30000))
+  ASSERT_TRUE(PumpUntil([&] { return SignIns() == 2 && SignedInAs("player7"); }, 30000))
       << "the form was not filled from the keyring" << Requests();
   Stop();
 
   // With autologin the form goes by itself, once.
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(settings).find("autologin=0") != std::string::npos; }, 1000));
+  ASSERT_TRUE(PumpUntil([&] { return ReadFile(settings).find("autologin=0") != std::string::npos; }, 1000));
   std::string text = ReadFile(settings);
   text.replace(text.find("autologin=0"), 11, "autologin=1");
   testing_support::WriteFile(settings, text);
   Start();
-  ASSERT_TRUE(WaitFor([&] { return SignIns() == 3 && SignedInAs("player7"); }, 30000)) << "no autologin";
+  ASSERT_TRUE(PumpUntil([&] { return SignIns() == 3 && SignedInAs("player7"); }, 30000)) << "no autologin";
   ExpectNoPasswordIn({"old-secret", "Moon-Pass 1"});
 }
 
@@ -188,12 +188,12 @@ TEST_F(RememberedLogin, WithoutAKeyringTheLoginWorksAsBeforeAndOneLineSaysWhy) {
   ClickField(1);
   Type("Sun-Pass 2");
   ASSERT_TRUE(testing_support::RunXdotool({"key", "Return"}));
-  ASSERT_TRUE(WaitFor([&] { return SignIns() == 1 && SignedInAs("player8"); }, 30000)) << "no sign-in";
+  ASSERT_TRUE(PumpUntil([&] { return SignIns() == 1 && SignedInAs("player8"); }, 30000)) << "no sign-in";
   // One line in the launcher log (UTF-16LE) says why nothing was kept.
   std::string mark;
   for (char c : std::string("Keyring unavailable")) mark += std::string{c, '\0'};
   const fs::path log = data / "res" / "update.log";
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(log).find(mark) != std::string::npos; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return ReadFile(log).find(mark) != std::string::npos; }, 10000));
   Stop();
   const std::string text = ReadFile(log);
   EXPECT_EQ(text.find(mark), text.rfind(mark)) << "more than one line";

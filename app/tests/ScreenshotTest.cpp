@@ -16,7 +16,7 @@
 #include "tests/support/XInput.h"
 
 namespace fs = std::filesystem;
-using testing_support::WaitFor;
+using testing_support::PumpUntil;
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(Screenshot, EachPressSavesTheGameViewAsANewPngAndSaysSoAlsoInFullScreen) {
   const pid_t launcher = testing_support::StartLauncher(home.root() / "launcher-output.txt");
   testing_support::LauncherEnder ender{launcher};
   testing_support::XWindowGeometry main;
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(PumpUntil([&] {
     if (sim.RequestsTo("/game/play_gamecode").empty()) return false;
     for (const auto& w : testing_support::VisibleWindows(launcher))
       if (w.width == 1280) main = w;
@@ -64,7 +64,7 @@ TEST(Screenshot, EachPressSavesTheGameViewAsANewPngAndSaysSoAlsoInFullScreen) {
   // second gets a name of its own.
   for (size_t press = 1; press <= 2; ++press) {
     ASSERT_TRUE(testing_support::RunXdotool({"key", "ctrl+shift+a"}));
-    ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() == press; }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return FilesIn(folder).size() == press; }, 30000))
         << FilesIn(folder).size() << " files after press " << press;
   }
   for (const fs::path& file : FilesIn(folder)) {
@@ -84,13 +84,13 @@ TEST(Screenshot, EachPressSavesTheGameViewAsANewPngAndSaysSoAlsoInFullScreen) {
   ASSERT_TRUE(screen);
   const int screenWidth = std::atoi(screen->c_str());
   const int screenHeight = std::atoi(screen->c_str() + screen->find(' ') + 1);
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(PumpUntil([&] {
     for (const auto& w : testing_support::VisibleWindows(launcher))
       if (w.width == screenWidth && w.height == screenHeight) return true;
     return false;
   })) << "no full screen";
   ASSERT_TRUE(testing_support::RunXdotool({"key", "ctrl+shift+a"}));
-  ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() == 3; }, 30000)) << "no third picture";
+  ASSERT_TRUE(PumpUntil([&] { return FilesIn(folder).size() == 3; }, 30000)) << "no third picture";
   const auto bar = testing_support::FindXWindow({"--name", "^截图已保存：Mirelune-"});
   ASSERT_TRUE(bar) << "nothing said the picture was saved";
   EXPECT_EQ(bar->y, 0);
@@ -101,7 +101,7 @@ TEST(Screenshot, EachPressSavesTheGameViewAsANewPngAndSaysSoAlsoInFullScreen) {
   const std::string shot =
       "import -window root '" + (shots / "screenshot-notice-full-screen.png").string() + "'";
   EXPECT_EQ(std::system(shot.c_str()), 0);
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(PumpUntil(
       [&] {
         return !testing_support::FindXWindow({"--name", "^截图已保存："}, 0);
       },

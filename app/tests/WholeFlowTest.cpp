@@ -20,9 +20,9 @@
 
 namespace fs = std::filesystem;
 using testing_support::HasWindow;
+using testing_support::PumpUntil;
 using testing_support::StartLauncher;
 using testing_support::VisibleWindows;
-using testing_support::WaitFor;
 using testing_support::XClick;
 
 namespace {
@@ -57,16 +57,16 @@ TEST(WholeFlow, FromLoginToQuitWithoutAFault) {
   testing_support::LauncherEnder ender{pid};
 
   // The login page logs in, the main window takes over the game address.
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(PumpUntil([&] {
     return !sim.RequestsTo("/game/play_gamecode").empty() && HasWindow(pid, 1280, 0);
   })) << "no main window with the game";
   fs::create_directories(cacheFolder);
   testing_support::WriteFile(cacheFolder / "stale-entry", "cached bytes");
 
   // The chat's agent speaks up; a click on the notice opens the chat.
-  ASSERT_TRUE(WaitFor([&] { return !sim.RequestsTo("/vip/chat.html").empty(); }))
+  ASSERT_TRUE(PumpUntil([&] { return !sim.RequestsTo("/vip/chat.html").empty(); }))
       << "the chat page was never asked for";
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(PumpUntil([&] {
     XClick(578 + 90, 3 + 12);
     return HasWindow(pid, 440, 413);
   })) << "the notice never opened the chat";
@@ -74,13 +74,13 @@ TEST(WholeFlow, FromLoginToQuitWithoutAFault) {
   // The boss key hides the main window and brings it back (the hotkey
   // leaves the chat window as it is).
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
-  ASSERT_TRUE(WaitFor([&] { return !HasWindow(pid, 1280, 0); })) << "the boss key hid nothing";
+  ASSERT_TRUE(PumpUntil([&] { return !HasWindow(pid, 1280, 0); })) << "the boss key hid nothing";
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
-  ASSERT_TRUE(WaitFor([&] { return HasWindow(pid, 1280, 0); })) << "the boss key brought nothing back";
+  ASSERT_TRUE(PumpUntil([&] { return HasWindow(pid, 1280, 0); })) << "the boss key brought nothing back";
 
   // The cache cleaner empties the web cache folder.
   XClick(1280 - 346 + 39, 3 + 12);
-  ASSERT_TRUE(WaitFor([&] { return !fs::exists(cacheFolder / "stale-entry"); })) << "the cache stayed";
+  ASSERT_TRUE(PumpUntil([&] { return !fs::exists(cacheFolder / "stale-entry"); })) << "the cache stayed";
 
   // The close button asks; OK ends the program with 0.
   XClick(1280 - 28 + 14, 3 + 13);

@@ -30,13 +30,10 @@ namespace browser_test {
 using testing_support::DebugLines;
 using testing_support::XClick;
 
-// Runs the main loop until `done` holds or `timeoutMs` passed; returns `done()`.
-inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-  return testing_support::PumpUntil(done, timeoutMs);
-}
+using testing_support::PumpUntil;
 
 inline void SpinFor(int ms) {
-  SpinUntil([] { return false; }, ms);
+  testing_support::PumpFor(ms);
 }
 
 // Pages served from 127.0.0.1 on a free port. Unknown paths answer 404. Every
@@ -125,7 +122,7 @@ class HostWindow {
     gtk_widget_set_size_request(fixed_, width, height);
     gtk_container_add(GTK_CONTAINER(window_), fixed_);
     gtk_widget_show_all(window_);
-    SpinUntil([this] { return gtk_widget_get_mapped(window_); });
+    PumpUntil([this] { return gtk_widget_get_mapped(window_); });
   }
   ~HostWindow() { gtk_widget_destroy(window_); }
   HostWindow(const HostWindow&) = delete;
@@ -161,7 +158,7 @@ inline std::string Eval(WebKitWebView* view, const std::string& script, const ch
         s->done = true;
       },
       &state);
-  SpinUntil([&] { return state.done; });
+  PumpUntil([&] { return state.done; });
   return state.text;
 }
 
@@ -177,7 +174,7 @@ class LoadWatch {
   }
   ~LoadWatch() { g_signal_handler_disconnect(view_, id_); }
   bool WaitFor(int count) {
-    return SpinUntil([&] { return finished >= count; });
+    return PumpUntil([&] { return finished >= count; });
   }
   int finished = 0;
 

@@ -71,7 +71,7 @@ class GameViewTest : public ::testing::Test {
   // Not cancelled: WebKit's error page replaces the document and tells why.
   void ExpectErrorPageTells(const std::string& error) {
     std::string text;
-    EXPECT_TRUE(SpinUntil([&] {
+    EXPECT_TRUE(PumpUntil([&] {
       text = Eval(view.GetWebView(), "document.body ? document.body.innerText : ''");
       return text.find(error) != std::string::npos;
     })) << "error: "
@@ -142,7 +142,7 @@ TEST_F(GameViewTest, ClickOnALinkLogsItsAddressAndNothingElseDoes) {
     ClickElement(view.GetWebView(), c.selector, 1);
     // A line may take a while on a busy machine; a second one would follow
     // the first closely.
-    SpinUntil([&] { return !debug.Lines().empty(); }, c.lines.empty() ? 800 : 5000);
+    PumpUntil([&] { return !debug.Lines().empty(); }, c.lines.empty() ? 800 : 5000);
     SpinFor(200);
     EXPECT_EQ(debug.Lines(), c.lines);
   }
@@ -159,7 +159,7 @@ TEST_F(GameViewTest, OneClickLinePerClickAfterSeveralDocuments) {
   ASSERT_TRUE(watch.WaitFor(1));
   debug.Clear();
   ClickElement(view.GetWebView(), "#text", 1);
-  SpinUntil([&] { return !debug.Lines().empty(); }, 5000);
+  PumpUntil([&] { return !debug.Lines().empty(); }, 5000);
   SpinFor(500);
   EXPECT_EQ(debug.Lines(), std::vector<std::string>{"单击事件:/target"});
 }
@@ -174,11 +174,11 @@ TEST_F(GameViewTest, AClickOpensAWindowOfItsOwnThatSharesTheSession) {
               "document.title = 'popup ' + document.cookie;</script></body></html>");
   Load("/opener");
   ClickElement(view.GetWebView(), "#pay", 1);
-  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/popup")).size() == 1; }));
   auto [window, popup] = WindowsShowing(server.Url("/popup")).front();
   // The session is the process's one: cookies of other tests may show too.
   ASSERT_TRUE(
-      SpinUntil([&] { return Eval(popup, "document.title").find("session=s1") != std::string::npos; }));
+      PumpUntil([&] { return Eval(popup, "document.title").find("session=s1") != std::string::npos; }));
   EXPECT_NE(GTK_WIDGET(window), host.window());
   // The window says whose page it shows, whatever the page calls itself.
   EXPECT_STREQ(gtk_window_get_title(window), "127.0.0.1");
@@ -186,7 +186,7 @@ TEST_F(GameViewTest, AClickOpensAWindowOfItsOwnThatSharesTheSession) {
 
   // The page can close the window it opened.
   Eval(popup, "window.close()");
-  EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/popup")).empty(); }));
+  EXPECT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/popup")).empty(); }));
 }
 
 // Windows that give only their size open centred over the game's window, each
@@ -199,10 +199,10 @@ TEST_F(GameViewTest, WindowsOfAGivenSizeCascadeOverTheGameWindowInsideTheWorkAre
   server.Page("/sized", "<html><body>sized</body></html>");
   Load("/opener");
   ClickElement(view.GetWebView(), "#open", 1);
-  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/sized")).size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/sized")).size() == 1; }));
   GtkWindow* first = WindowsShowing(server.Url("/sized")).front().first;
   ClickElement(view.GetWebView(), "#open", 1);
-  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/sized")).size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/sized")).size() == 2; }));
   GtkWindow* second = WindowsShowing(server.Url("/sized"))[0].first;
   if (second == first) second = WindowsShowing(server.Url("/sized"))[1].first;
   // Where the window manager put each window, its frame included.
@@ -214,9 +214,9 @@ TEST_F(GameViewTest, WindowsOfAGivenSizeCascadeOverTheGameWindowInsideTheWorkAre
   auto at = [&](GtkWindow* w, int x, int y) { return placeOf(w).left == x && placeOf(w).top == y; };
   // The host window stands at (0, 0), 800 x 600: centred, 320 x 240 go to
   // (240, 180).
-  EXPECT_TRUE(SpinUntil([&] { return at(first, 240, 180); }, 5000))
+  EXPECT_TRUE(PumpUntil([&] { return at(first, 240, 180); }, 5000))
       << placeOf(first).left << "," << placeOf(first).top;
-  EXPECT_TRUE(SpinUntil([&] { return at(second, 264, 204); }, 5000))
+  EXPECT_TRUE(PumpUntil([&] { return at(second, 264, 204); }, 5000))
       << placeOf(second).left << "," << placeOf(second).top;
   const platform::Rect area = platform::GetWorkArea();
   for (GtkWindow* w : {first, second}) {
@@ -231,7 +231,7 @@ TEST_F(GameViewTest, NavigationErrorShowsWebKitsErrorPage) {
   std::string error;  // set when the load failed
   RecordLoadFailure(&error);
   view.Navigate(dead);
-  ASSERT_TRUE(SpinUntil([&] { return !error.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !error.empty(); }));
   ExpectErrorPageTells(error);
   EXPECT_EQ(webkit_web_view_get_uri(view.GetWebView()), dead);
   Screenshot("game-view-error-page");
@@ -266,7 +266,7 @@ TEST_F(GameViewTest, CertificateErrorFailsTheLoadWithWebKitsErrorPage) {
       &tlsError);
   RecordLoadFailure(&error);
   view.Navigate(page);
-  ASSERT_TRUE(SpinUntil([&] { return tlsError && !error.empty(); })) << tlsError << " " << error;
+  ASSERT_TRUE(PumpUntil([&] { return tlsError && !error.empty(); })) << tlsError << " " << error;
   ExpectErrorPageTells(error);
   EXPECT_NE(Eval(view.GetWebView(), "document.title"), "充值中心 - 官方");
   EXPECT_TRUE(sim.RequestsTo("/hostile/popup.html").empty());
@@ -317,14 +317,14 @@ TEST_F(GameViewTest, ASessionCountsItsOwnPageWindowsAndClosesThemAtItsEnd) {
     otherView.Navigate(server.Url("/opener"));
     ASSERT_TRUE(watch.WaitFor(1));
     ClickElement(otherView.GetWebView(), "#open", 1);
-    ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
     EXPECT_EQ(other->Popups().OpenCount(), 1);
     EXPECT_EQ(session.Popups().OpenCount(), 0);
   }
   // The page's window outlives the view that opened it, not its session.
   EXPECT_EQ(WindowsShowing(server.Url("/opened")).size(), 1u);
   other.reset();
-  EXPECT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).empty(); }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/opened")).empty(); }, 5000));
 }
 
 // Every view of a session, the game view, a dialog's site and a window a page
@@ -338,7 +338,7 @@ TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
   server.Page("/opened", "<html><body>opened</body></html>");
   Load("/opener");
   ClickElement(view.GetWebView(), "#open", 1);
-  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/opened")).size() == 1; }));
   WebKitWebView* opened = WindowsShowing(server.Url("/opened")).front().second;
   browser::CWebBrowserBase site(session);
   const std::vector<WebKitWebView*> views{view.GetWebView(), site.GetWebBrowser(), opened};
@@ -362,7 +362,7 @@ TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
     EXPECT_FALSE(webkit_settings_get_javascript_can_access_clipboard(webkit_web_view_get_settings(v)));
   }
   const std::string px = std::to_string(size) + "px";
-  EXPECT_TRUE(SpinUntil(
+  EXPECT_TRUE(PumpUntil(
       [&] {
         return Eval(view.GetWebView(), "getComputedStyle(document.body).fontSize") == px &&
                Eval(opened, "getComputedStyle(document.body).fontSize") == px;

@@ -63,7 +63,7 @@ TEST_F(BrowserSiteTest, RecordsBeforeActivationAndFailsQuietlyWithoutHost) {
   ASSERT_TRUE(site.NavigateTo("about:blank"));
   WebKitWebView* view = site.GetWebBrowser();
   ASSERT_NE(view, nullptr);
-  EXPECT_TRUE(SpinUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     const char* uri = webkit_web_view_get_uri(view);
     return uri && std::string(uri) == "about:blank";
   }));
@@ -97,7 +97,7 @@ TEST_F(BrowserSiteTest, ActivatesOverTheGivenRectangleOrTheWholeClientArea) {
     EXPECT_EQ(gtk_widget_get_parent(view), host.fixed());
     EXPECT_EQ(site.FindDocumentWindow(), view);
     EXPECT_EQ(site.objectRect, c.expected);
-    EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == c.expected; }, 3000))
+    EXPECT_TRUE(PumpUntil([&] { return AllocationOf(view) == c.expected; }, 3000))
         << "at " << AllocationOf(view).left << "," << AllocationOf(view).top << " size "
         << AllocationOf(view).Width() << "x" << AllocationOf(view).Height();
   }
@@ -113,7 +113,7 @@ TEST(ClientRectTest, ReadsTheClientSizeBeforeTheWindowIsShown) {
   gtk_widget_set_size_request(fixed, 500, 400);
   EXPECT_EQ(browser::ClientRectOf(fixed), (Rect{0, 0, 500, 400}));  // the layout's own
   gtk_widget_show_all(window);
-  EXPECT_TRUE(SpinUntil([&] { return browser::ClientRectOf(fixed) == Rect{0, 0, 500, 400}; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return browser::ClientRectOf(fixed) == Rect{0, 0, 500, 400}; }, 3000));
   gtk_widget_destroy(window);
   EXPECT_EQ(browser::ClientRectOf(nullptr), Rect{});
 }
@@ -128,12 +128,12 @@ TEST_F(BrowserSiteTest, StaysHiddenUntilTheFirstDocumentThenTakesPlacementRect) 
   EXPECT_FALSE(gtk_widget_get_visible(view));
   ASSERT_TRUE(site.NavigateTo(server.Url("/login")));
 
-  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !site.completes.empty(); }));
   EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
   EXPECT_EQ(site.visibleAtComplete, std::vector<bool>{false});
   EXPECT_TRUE(gtk_widget_get_visible(view));
   EXPECT_EQ(site.objectRect, site.placementRect);
-  EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == site.placementRect; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return AllocationOf(view) == site.placementRect; }, 3000));
   Screenshot("site-after-first-document");
 }
 
@@ -144,7 +144,7 @@ TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
   TestSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/frames"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
   SpinFor(200);
   EXPECT_EQ(site.navigations, (std::vector<std::string>{server.Url("/frames"), server.Url("/child")}));
   EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/frames")});
@@ -152,7 +152,7 @@ TEST_F(BrowserSiteTest, BeforeNavigateSeesEveryNavigationFramesIncluded) {
   // A navigation the page starts itself goes through the hook as well.
   Eval(site.GetWebBrowser(),
        "document.querySelector('iframe').contentDocument.getElementById('next').click()");
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 2; }));
   EXPECT_EQ(site.navigations.back(), server.Url("/next"));
   EXPECT_EQ(site.completes.back(), server.Url("/next"));
 }
@@ -180,11 +180,11 @@ TEST_F(BrowserSiteTest, CancelStopsTheNavigationBeforeAnyRequest) {
     site.cancelPath = "/blocked";
     ASSERT_TRUE(site.ActivateBrowser());
     site.NavigateTo(server.Url(c.first));
-    ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
     if (c.then) {
       EXPECT_TRUE(site.NavigateTo(server.Url(c.then)));
     }
-    ASSERT_TRUE(SpinUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return site.navigations.back().find("/blocked") != std::string::npos; }));
     SpinFor(500);
     EXPECT_EQ(server.Hits("/blocked"), 0);
     // Still on the first page, and no document completed for the cancelled one.
@@ -200,14 +200,13 @@ TEST_F(BrowserSiteTest, SecondActivationConnectsNoSecondSink) {
   ASSERT_TRUE(site.ActivateBrowser());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/a"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
   site.NavigateTo(server.Url("/b"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 2; }));
   SpinFor(300);
   const std::vector<std::string> both{server.Url("/a"), server.Url("/b")};
   EXPECT_EQ(site.navigations, both);
   EXPECT_EQ(site.completes, both);
-  EXPECT_EQ(site.currentUrl, server.Url("/b"));
 }
 
 TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
@@ -216,7 +215,7 @@ TEST_F(BrowserSiteTest, DialogPagesShowNoScrollBars) {
     TestSite site(session, host.fixed(), scrollBars);
     site.ActivateBrowser();
     site.NavigateTo(server.Url("/tall"));
-    EXPECT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
     SpinFor(200);
     return Eval(site.GetWebBrowser(), "String(window.innerWidth - document.documentElement.clientWidth)");
   };
@@ -233,7 +232,7 @@ TEST_F(BrowserSiteTest, FailedNavigationCompletesOnceWithItsAddress) {
   site.NavigateTo(dead);
   // WebKit ends the failed load, then loads its error page for the address:
   // the host hears of one document, the error page, and shows it.
-  ASSERT_TRUE(SpinUntil([&] { return !site.completes.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !site.completes.empty(); }));
   SpinFor(500);
   EXPECT_EQ(site.completes, std::vector<std::string>{dead});
   EXPECT_EQ(site.navigations, std::vector<std::string>{dead});
@@ -251,12 +250,12 @@ TEST_F(BrowserSiteTest, ALinkToANewWindowOpensOneSharingTheSession) {
   site.placementRect = {0, 0, 400, 300};
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/login"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
   ClickElement(site.GetWebBrowser(), "#register", 1);
-  ASSERT_TRUE(SpinUntil([&] { return WindowsShowing(server.Url("/register")).size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return WindowsShowing(server.Url("/register")).size() == 1; }));
   WebKitWebView* opened = WindowsShowing(server.Url("/register")).front().second;
   EXPECT_TRUE(
-      SpinUntil([&] { return Eval(opened, "document.title").find("player=p2") != std::string::npos; }));
+      PumpUntil([&] { return Eval(opened, "document.title").find("player=p2") != std::string::npos; }));
   // The site itself stays on its page.
   EXPECT_EQ(site.completes, std::vector<std::string>{server.Url("/login")});
   gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
@@ -290,8 +289,8 @@ TEST_F(BrowserSiteTest, DerivedSiteConfiguresItsChannelBeforeTheViewIsMade) {
   ChannelSite site(session, host.fixed());
   ASSERT_TRUE(site.ActivateBrowser());
   site.NavigateTo(server.Url("/chat"));
-  ASSERT_TRUE(SpinUntil([&] { return site.completes.size() == 1; }));
-  EXPECT_TRUE(SpinUntil([&] { return !site.messages.empty(); }, 3000));
+  ASSERT_TRUE(PumpUntil([&] { return site.completes.size() == 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return !site.messages.empty(); }, 3000));
   EXPECT_EQ(site.messages, std::vector<std::string>{"/chat"});
   EXPECT_EQ(site.configured, 1);
   ASSERT_TRUE(site.channel->IsOpen());
@@ -301,7 +300,7 @@ TEST_F(BrowserSiteTest, DerivedSiteConfiguresItsChannelBeforeTheViewIsMade) {
   EXPECT_EQ(Eval(view, probe, kProbeWorld), "object");
 
   site.channel.reset();
-  EXPECT_TRUE(SpinUntil([&] { return Eval(view, probe, kProbeWorld) == "undefined"; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return Eval(view, probe, kProbeWorld) == "undefined"; }, 3000));
   site.messages.clear();
   LoadWatch watch(view);
   site.NavigateTo(server.Url("/chat"));

@@ -81,7 +81,7 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
   site.SetBrowserRect({});
   const std::string login = base + "/mini/login.html?auto=1&server=7";
   site.NavigateTo(login);
-  ASSERT_TRUE(SpinUntil([&] { return !site.handOver.empty(); }, 30000))
+  ASSERT_TRUE(PumpUntil([&] { return !site.handOver.empty(); }, 30000))
       << "no hand-over; last navigation: " << (site.navigations.empty() ? "" : site.navigations.back());
   SpinFor(500);
 
@@ -112,7 +112,7 @@ TEST(SimulatorFlowTest, LoginSiteCancelsTheHandOverAndTheGameViewOpensIt) {
   LoadWatch watch(game.GetWebView());
   ClickElement(game.GetWebView(), "#gift-img", 1);
   ASSERT_TRUE(watch.WaitFor(1));
-  SpinUntil([&] { return !debug.Lines().empty(); }, 5000);
+  PumpUntil([&] { return !debug.Lines().empty(); }, 5000);
   SpinFor(300);
   EXPECT_EQ(debug.Lines(), std::vector<std::string>{"单击事件:/game/info.html?page=gift&server_id=7"});
   EXPECT_NE(std::string(webkit_web_view_get_uri(game.GetWebView())).find("/game/info.html?page=gift"),

@@ -124,11 +124,11 @@ TEST_F(SiteGuardTest, ADriveByDownloadWritesNothingAndTheMessageBoxSaysSo) {
   const int before = session.Downloads().Refusals();
   Load("/hostile/download.html");
   // The attachment in the hidden frame and the link the script clicks.
-  ASSERT_TRUE(SpinUntil([&] { return session.Downloads().Refusals() >= before + 2; }))
+  ASSERT_TRUE(PumpUntil([&] { return session.Downloads().Refusals() >= before + 2; }))
       << session.Downloads().Refusals() - before << " refused";
   ui::CCustomMessageBox* box = session.Downloads().Box();
   ASSERT_TRUE(box);
-  ASSERT_TRUE(SpinUntil([&] { return box->IsWindowVisible(); }));
+  ASSERT_TRUE(PumpUntil([&] { return box->IsWindowVisible(); }));
   EXPECT_EQ(box->GetCaption(), DownloadNotice::kCaption);
   EXPECT_EQ(box->GetText(), DownloadNotice::kText);
   EXPECT_EQ(gtk_window_get_transient_for(box->GetGtkWindow()), GTK_WINDOW(host.window()));
@@ -146,7 +146,7 @@ TEST_F(SiteGuardTest, ADriveByDownloadWritesNothingAndTheMessageBoxSaysSo) {
   // The box's OK button, pressed by the player, puts it away.
   const platform::Rect at = box->GetWindowRect();
   XClick(at.left + 36 + 41, at.top + ui::CCustomMessageBox::kHeight - 44 + 17);
-  EXPECT_TRUE(SpinUntil([&] { return !box->IsWindowVisible(); }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return !box->IsWindowVisible(); }, 5000));
 }
 
 TEST_F(SiteGuardTest, WindowsOpenOnlyFromAClickOneEachFourAtMostTitledWithTheHost) {
@@ -159,7 +159,7 @@ TEST_F(SiteGuardTest, WindowsOpenOnlyFromAClickOneEachFourAtMostTitledWithTheHos
     SCOPED_TRACE("click " + std::to_string(click));
     ClickElement(view(), "#open", 1);
     const size_t expected = std::min(click, browser::PopupGate::kMaxOpen);
-    EXPECT_TRUE(SpinUntil([&] { return PageWindowTitles(host.window()).size() >= expected; }));
+    EXPECT_TRUE(PumpUntil([&] { return PageWindowTitles(host.window()).size() >= expected; }));
     // The click's second window, and the one each new window tries by
     // itself, never come.
     SpinFor(1000);
@@ -170,22 +170,22 @@ TEST_F(SiteGuardTest, WindowsOpenOnlyFromAClickOneEachFourAtMostTitledWithTheHos
   Screenshot("site-guard-four-windows");
 
   ClosePageWindows(host.window());
-  EXPECT_TRUE(SpinUntil([&] { return session.Popups().OpenCount() == 0; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return session.Popups().OpenCount() == 0; }, 5000));
 }
 
 TEST_F(SiteGuardTest, PagesOfOtherSitesOpenInThePlayersBrowserAndTheGameStays) {
   Load("/hostile/leave.html");
   const std::string page = Url("/hostile/leave.html");
   // Frames are the page's affair: the one from another host loads.
-  EXPECT_TRUE(SpinUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     return Eval(view(), "window.frameSaid").starts_with("framed from localhost:");
   })) << Eval(view(), "window.frameSaid");
 
   ClickElement(view(), "#away", 1);
-  ASSERT_TRUE(SpinUntil([&] { return StandInBrowser::Opened().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return StandInBrowser::Opened().size() == 1; }));
   EXPECT_EQ(StandInBrowser::Opened()[0], "http://outside.invalid/welcome?from=game");
   ClickElement(view(), "#away-window", 1);  // a link to a new window
-  ASSERT_TRUE(SpinUntil([&] { return StandInBrowser::Opened().size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return StandInBrowser::Opened().size() == 2; }));
   EXPECT_EQ(StandInBrowser::Opened()[1], "http://outside.invalid/window?from=game");
   EXPECT_TRUE(PageWindowTitles(host.window()).empty());
 
@@ -203,7 +203,7 @@ TEST_F(SiteGuardTest, PagesOfOtherSitesOpenInThePlayersBrowserAndTheGameStays) {
     const size_t opened = StandInBrowser::Opened().size();
     Eval(view(), std::string("location.href = '") + c.target + "'; 1");
     if (c.toBrowser) {
-      EXPECT_TRUE(SpinUntil([&] { return StandInBrowser::Opened().size() == opened + 1; }));
+      EXPECT_TRUE(PumpUntil([&] { return StandInBrowser::Opened().size() == opened + 1; }));
       EXPECT_EQ(StandInBrowser::Opened().back(), c.target);
     } else {
       SpinFor(1000);
@@ -220,20 +220,20 @@ TEST_F(SiteGuardTest, AFrameOfAnotherSiteGetsNoWindowThePlatformsOwnFrameDoes) {
   const auto said = [&](const char* frame) {
     return Eval(view(), std::string("String(window.said.") + frame + ")");
   };
-  ASSERT_TRUE(SpinUntil([&] { return said("ad") == "ready" && said("own") == "ready"; }));
+  ASSERT_TRUE(PumpUntil([&] { return said("ad") == "ready" && said("own") == "ready"; }));
 
   // A real click on the advert's button: it asks for a window to write a
   // password form into.
   ClickElement(view(), "#ad", 1);
-  ASSERT_TRUE(SpinUntil([&] { return said("ad") != "ready"; }));
+  ASSERT_TRUE(PumpUntil([&] { return said("ad") != "ready"; }));
   EXPECT_EQ(said("ad"), "refused");
   EXPECT_TRUE(PageWindowTitles(host.window()).empty());
 
   // The same button in a frame of the platform's: the window opens.
   ClickElement(view(), "#own", 1);
-  ASSERT_TRUE(SpinUntil([&] { return said("own") != "ready"; }));
+  ASSERT_TRUE(PumpUntil([&] { return said("own") != "ready"; }));
   EXPECT_EQ(said("own"), "opened");
-  ASSERT_TRUE(SpinUntil([&] { return PageWindowTitles(host.window()).size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return PageWindowTitles(host.window()).size() == 1; }));
   // window.open with an address only: the default size, not the opener's.
   GList* all = gtk_window_list_toplevels();
   for (GList* l = all; l; l = l->next) {
@@ -294,13 +294,13 @@ TEST_F(SiteGuardTest, PrintingNeedsAClickAndShowsOneDialogAtATime) {
   g_object_set(gtk_settings_get_default(), "gtk-print-backends", "file", nullptr);
   PrintDialogWatch dialogs;
   Load("/hostile/print.html");
-  ASSERT_TRUE(SpinUntil([&] { return Eval(view(), "String(window.printedOnLoad)") == "true"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Eval(view(), "String(window.printedOnLoad)") == "true"; }));
   EXPECT_EQ(dialogs.shown, 0) << "a print dialog without a click";
 
   // One click; the page asks three times in a row, each time the last
   // dialog closed.
   ClickElement(view(), "#print", 1);
-  ASSERT_TRUE(SpinUntil(
+  ASSERT_TRUE(PumpUntil(
       [&] { return Eval(view(), "document.getElementById('status').textContent") == "printed: 3"; }));
   EXPECT_EQ(dialogs.shown, 1);
 }

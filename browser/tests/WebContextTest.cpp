@@ -52,8 +52,8 @@ TEST(WebContextTest, ViewsKeepTheirCacheAndCookiesInTheLaunchersFolders) {
   site.NavigateTo(server.Url("/login"));
   ASSERT_TRUE(watch.WaitFor(1));
 
-  EXPECT_TRUE(SpinUntil([&] { return fs::exists(data / "cookies.sqlite"); }, 10000));
-  EXPECT_TRUE(SpinUntil([&] { return HasCacheRecordBelow(cache); }, 10000))
+  EXPECT_TRUE(PumpUntil([&] { return fs::exists(data / "cookies.sqlite"); }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return HasCacheRecordBelow(cache); }, 10000))
       << "nothing cached below " << cache;
 }
 

@@ -70,8 +70,8 @@ TEST(HttpClient, AnswersAndFaults) {
 
   ASSERT_TRUE(only("stall"));
   HttpOptions limited;
-  limited.lowSpeedBytes = 1;
-  limited.lowSpeedSeconds = 1;
+  limited.minBytes = 1;
+  limited.minBytesSeconds = 1;
   auto stalled = Fetch(url, limited);
   EXPECT_FALSE(stalled.result.transferred) << "a stalled server must not hang the caller";
   EXPECT_FALSE(stalled.result.endedEarly);

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Paths.h"
+#include "core/UpdateTrial.h"
 #include "core/tests/AppTestHome.h"
 
 using namespace app;
@@ -32,7 +33,7 @@ TEST(Log, Utf16RoundTrip) {
 
 TEST(Log, AppendsUtf16LinesWithCrLf) {
   AppHome();
-  const fs::path res = fs::path(GetDataFolder()) / "res";
+  const fs::path res = (AppHome().data() / "Vex/mrln") / "res";
   fs::remove_all(res);
   EXPECT_EQ(WriteLog("no folder yet"), -1);
   fs::create_directories(res);
@@ -49,4 +50,25 @@ TEST(Log, AppendsUtf16LinesWithCrLf) {
   EXPECT_LT(first, second);
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(raw.substr(raw.size() - 4), std::string("\r\0\n\0", 4));
+}
+
+// A rollback that cannot put the previous build back leaves the new build in
+// place; the log says so and why.
+TEST(Log, AFailedRollbackIsLoggedWithItsReason) {
+  const fs::path res = AppHome().data() / "Vex/mrln/res";
+  fs::create_directories(res);
+  fs::remove(res / "update.log");
+  const fs::path folder = AppHome().root() / "rollback";
+  fs::remove_all(folder);
+  // A non-empty folder where the program should be: the rename over it fails.
+  testing_support::WriteFile(folder / "prog" / "inside", "x");
+  testing_support::WriteFile(folder / "prog.previous", "the previous build");
+  const std::string installed = (folder / "prog").string();
+  EXPECT_FALSE(RestoreBackup(installed, "a test"));
+  const std::string log = Utf16LeToUtf8(ReadFile(res / "update.log"));
+  EXPECT_NE(log.find("Update rollback failed:a test, " + installed + ".previous could not replace " +
+                     installed + ": "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("the previous build is back"), std::string::npos) << log;
 }

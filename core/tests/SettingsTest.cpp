@@ -98,9 +98,9 @@ TEST(IniFile, AssignKeepsEveryOtherLine) {
 
 TEST(Settings, ReadAndWriteTheSettingsFile) {
   AppHome();
-  const fs::path res = fs::path(GetDataFolder()) / "res";
+  const fs::path res = (AppHome().data() / "Vex/mrln") / "res";
   fs::remove_all(res);
-  EXPECT_EQ(SettingsFilePath(), GetDataFolder() + "res//systemset.ini");
+  EXPECT_EQ(SettingsFilePath(), (AppHome().data() / "Vex/mrln/res//systemset.ini").string());
   EXPECT_EQ(ReadSetting("Setting", "screentoggle", "0"), "0") << "missing file gives the default";
   EXPECT_FALSE(WriteSetting("Setting", "start", "1001")) << "no res folder: nothing written";
 
@@ -135,7 +135,7 @@ TEST(Settings, SwitchesAreOnForALeadingNumberOtherThanZero) {
   for (const auto& r : rows) EXPECT_EQ(ParseSettingFlag(r.value), r.on) << "\"" << r.value << "\"";
 
   AppHome();
-  const fs::path res = fs::path(GetDataFolder()) / "res";
+  const fs::path res = (AppHome().data() / "Vex/mrln") / "res";
   WriteFile(res / "systemset.ini", "[Setting]\r\nsoundoff=1\r\n");
   EXPECT_TRUE(ReadSettingFlag("Setting", "soundoff"));
   EXPECT_FALSE(ReadSettingFlag("Setting", "autostart")) << "missing: the default";
@@ -144,10 +144,10 @@ TEST(Settings, SwitchesAreOnForALeadingNumberOtherThanZero) {
 
 TEST(Settings, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
   AppHome();
-  const fs::path res = fs::path(GetDataFolder()) / "res";
+  const fs::path res = (AppHome().data() / "Vex/mrln") / "res";
   fs::remove_all(res);
   fs::create_directories(res);
-  const fs::path dotfiles = fs::path(GetDataFolder()) / "dotfiles";
+  const fs::path dotfiles = (AppHome().data() / "Vex/mrln") / "dotfiles";
   fs::create_directories(dotfiles / "deep");
   WriteFile(dotfiles / "deep" / "systemset.ini", kDefault);
   // A chain of two links, the second one relative.

@@ -298,7 +298,7 @@ TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ActivateMain();
   Key("Return");
   Key("Escape");
-  testing_support::PumpFor(100);
+  testing_support::XRoundTrip();  // both keys were handled
   EXPECT_TRUE(dlg->IsWindowVisible());
 
   ActivateOther();
@@ -388,7 +388,7 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
 
   ActivateOther();
   Key("F11");
-  testing_support::PumpFor(200);
+  testing_support::XRoundTrip();  // the key was handled
   EXPECT_FALSE(dlg->IsFullScreen());
 
   ActivateMain();
@@ -426,7 +426,7 @@ TEST(MainWindowHotKeys, AMissingOrUnknownKeyRegistersNothing) {
   ASSERT_TRUE(other.Activate());
   ASSERT_TRUE(testing_support::RunXdotool({"key", "0"}));
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
-  testing_support::PumpUntil([] { return false; }, 500);  // a boss key would have hidden it by now
+  testing_support::XRoundTrip();  // both keys were handled: a boss key would have hidden it
   EXPECT_TRUE(gtk_widget_get_mapped(dlg.GetWidget()));
   const std::string log = app::Utf16LeToUtf8(testing_support::ReadFile(app::LogFilePath()));
   EXPECT_NE(log.find("Hotkey not registered:screentoggle is missing"), std::string::npos) << log;
@@ -750,7 +750,8 @@ TEST(MainWindowVip, AHugeAgentNameShowsThirtyTwoCharactersAndTheWindowAnswers) {
   EXPECT_EQ(dlg.VipAgentName(), shown);
   EXPECT_EQ(dlg.NoticeButton().GetText(), shown);
 
-  // Once froze for 20 seconds; a generous deadline still tells the two apart.
+  // The notice button has a place on the screen once the window is mapped
+  // and laid out; the default deadline leaves room for a slow server.
   ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButtonScreenRect().has_value(); }));
   const Rect notice = *dlg.NoticeButtonScreenRect();
   EXPECT_FALSE(ChatWindowShown());

@@ -221,7 +221,7 @@ TEST(Prompts, EveryPromptGivesItsCallerTheAnswerOfEveryWayOut) {
       Answerer answerer(prompt.caption, way);
       prompt.open();
       ASSERT_TRUE(PumpUntil([&] { return answerer.Answered(); }, 15000)) << "no prompt showed";
-      PumpFor(200);
+      testing_support::XRoundTrip();  // the answer was handled
       EXPECT_EQ(prompt.confirmed(), way.confirms);
     }
   }

@@ -29,10 +29,10 @@ namespace {
 
 using browser_test::Eval;
 using browser_test::SpinFor;
-using browser_test::SpinUntil;
 using browser_test::TestServer;
 using login::CRidiziLogin;
 using platform::Rect;
+using testing_support::PumpUntil;
 
 // Points the launcher's platform address somewhere else for one test.
 class ScopedPlatformUrl {
@@ -81,7 +81,7 @@ class LoginWindowTest : public ::testing::Test {
     login->SetWindowPos(100, 100);
     login->ShowWindow(true);
     login->Present();
-    ASSERT_TRUE(SpinUntil([&] { return versionChecks == 1 && gtk_widget_get_visible(View()); }));
+    ASSERT_TRUE(PumpUntil([&] { return versionChecks == 1 && gtk_widget_get_visible(View()); }));
     SpinFor(300);
   }
 
@@ -173,7 +173,7 @@ TEST_F(LoginWindowTest, SkinnedOutlineButtonsAndVersionText) {
 
   const auto [x, y] = Origin();
   Click(x + 601 + 10, y + 1 + 10);
-  EXPECT_TRUE(SpinUntil([&] { return login->IsIconic(); }, 5000)) << "the minimize button did nothing";
+  EXPECT_TRUE(PumpUntil([&] { return login->IsIconic(); }, 5000)) << "the minimize button did nothing";
 }
 
 TEST_F(LoginWindowTest, EveryNavigationIsShownAndOnlyTheGameCodeHandsOver) {
@@ -202,7 +202,7 @@ TEST_F(LoginWindowTest, EveryNavigationIsShownAndOnlyTheGameCodeHandsOver) {
     browser_test::LoadWatch watch(WebView());
     login->GetBrowserSite()->NavigateTo(url);
     if (c.handOver) {
-      ASSERT_TRUE(SpinUntil([&] { return !login->IsWindowVisible(); }, 10000)) << "the window did not end";
+      ASSERT_TRUE(PumpUntil([&] { return !login->IsWindowVisible(); }, 10000)) << "the window did not end";
       SpinFor(300);
       EXPECT_EQ(login->GetGameCodeAddress(), url);
       EXPECT_EQ(server.Hits(c.path), 0) << "the hand-over navigation was not cancelled";
@@ -265,13 +265,13 @@ TEST_F(LoginWindowTest, CancellingTheClosePromptLeavesEverything) {
     } else {
       // The window manager's close (openbox binds it to Alt+F4).
       login->Present();
-      EXPECT_TRUE(SpinUntil([&] { return login->IsActive(); }, 5000));
+      EXPECT_TRUE(PumpUntil([&] { return login->IsActive(); }, 5000));
       EXPECT_TRUE(testing_support::RunXdotool({"key", "alt+F4"}));
     }
-    SpinUntil([&] { return answer.seen; }, 10000);
+    PumpUntil([&] { return answer.seen; }, 10000);
     if (!answer.seen) g_source_remove(source);
     ASSERT_TRUE(answer.seen) << "no close prompt";
-    EXPECT_TRUE(SpinUntil([] { return PromptAnswer::ShownBox() == nullptr; }, 5000));
+    EXPECT_TRUE(PumpUntil([] { return PromptAnswer::ShownBox() == nullptr; }, 5000));
     EXPECT_TRUE(login->IsWindowVisible());
     EXPECT_EQ(login->GetBrowserSite(), site);
     EXPECT_TRUE(gtk_widget_get_visible(View()));
@@ -296,18 +296,17 @@ TEST_F(LoginWindowTest, PressesInTheTopBandDragAlsoOverThePage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     login->SetWindowPos(100, 100);
-    ASSERT_TRUE(SpinUntil([&] { return Origin() == std::make_pair(100, 100); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return Origin() == std::make_pair(100, 100); }, 3000));
     const int x = 100 + c.x, y = 100 + c.y;
     // Off the button before the release, so a press there never clicks.
     ASSERT_TRUE(testing_support::XDrag(x, y, 60, 50));
-    SpinFor(400);
-    const auto [ox, oy] = Origin();
     if (c.moves) {
-      EXPECT_EQ(ox, 160);
-      EXPECT_EQ(oy, 150);
+      EXPECT_TRUE(PumpUntil([&] { return Origin() == std::make_pair(160, 150); }))
+          << Origin().first << "," << Origin().second;
     } else {
-      EXPECT_EQ(ox, 100);
-      EXPECT_EQ(oy, 100);
+      // XDrag came back after a round trip through the X server: the press,
+      // the moves and the release were handled, and the window stayed.
+      EXPECT_EQ(Origin(), std::make_pair(100, 100));
     }
   }
 }
@@ -322,16 +321,16 @@ TEST_F(LoginWindowTest, TabAndEditKeysReachThePage) {
   };
   ASSERT_TRUE(
       testing_support::RunXdotool({"key", "--delay", "150", "ctrl+a", "ctrl+c", "Tab", "ctrl+v", "v"}));
-  EXPECT_TRUE(SpinUntil([&] { return value("b") == "hellov"; }, 5000)) << "b: " << value("b");
+  EXPECT_TRUE(PumpUntil([&] { return value("b") == "hellov"; }, 5000)) << "b: " << value("b");
   ASSERT_TRUE(testing_support::RunXdotool({"key", "--delay", "150", "ctrl+a", "ctrl+x", "Tab", "ctrl+v"}));
-  EXPECT_TRUE(SpinUntil([&] { return value("c") == "hellov"; }, 5000)) << "c: " << value("c");
+  EXPECT_TRUE(PumpUntil([&] { return value("c") == "hellov"; }, 5000)) << "c: " << value("c");
   EXPECT_EQ(value("b"), "");
   EXPECT_EQ(value("a"), "hello");
   EXPECT_TRUE(login->IsWindowVisible());
 
   // A key the page leaves alone ends the window, without a hand-over.
   ASSERT_TRUE(testing_support::RunXdotool({"key", "Escape"}));
-  EXPECT_TRUE(SpinUntil([&] { return !login->IsWindowVisible(); }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return !login->IsWindowVisible(); }, 5000));
   EXPECT_EQ(login->GetGameCodeAddress(), "");
 }
 
@@ -374,7 +373,7 @@ TEST(LoginWindowSimulatorTest, OnlyThePlatformsOwnPagesPickTheGame) {
   ASSERT_TRUE(login.Create());
   login.ShowWindow(true);
   login.GetBrowserSite()->NavigateTo(sim.baseUrl() + "/hostile/handover-frame.html");
-  ASSERT_TRUE(SpinUntil([&] { return !login.GetGameCodeAddress().empty(); }, 30000));
+  ASSERT_TRUE(PumpUntil([&] { return !login.GetGameCodeAddress().empty(); }, 30000));
   EXPECT_EQ(login.GetGameCodeAddress(), sim.baseUrl() + "/game/play_gamecode?server_id=2&gkey=own");
   EXPECT_TRUE(sim.RequestsTo("/game/play_gamecode").empty()) << "a hand-over left the login window";
 }

@@ -73,14 +73,19 @@ TEST(LoginLauncherTest, ConfirmingTheClosePromptEndsTheProcessWithZero) {
   ::setenv("VEX_PLATFORM_URL", sim.baseUrl().c_str(), 1);
   const pid_t pid = testing_support::Launch(BuildPath("bin/mirelune-launcher"), {}, true);
   const auto login = FindXWindow({"--pid", std::to_string(pid)});
+  std::optional<testing_support::XWindowGeometry> box;
   if (login) {
-    // Let the page load and show before looking.
-    for (int i = 0; i < 100 && sim.RequestsTo("/mini/login.html").empty(); ++i) ::usleep(100000);
-    ::sleep(2);
+    testing_support::PumpUntil([&] { return !sim.RequestsTo("/mini/login.html").empty(); });
     Screenshot("launcher-login-page");
-    XClick(login->x + 636 + 12, login->y + 12);
+    // The close button answers once the window takes input: it is clicked
+    // until the prompt shows. The prompt is modal, so a click that comes
+    // after it opened changes nothing.
+    testing_support::PumpUntil([&] {
+      XClick(login->x + 636 + 12, login->y + 12);
+      box = FindXWindow({"--name", "关闭提示"}, 2000);
+      return box.has_value();
+    });
   }
-  const auto box = login ? FindXWindow({"--name", "关闭提示"}) : std::nullopt;
   if (box) {
     testing_support::WaitForFocus(box->id);
     Screenshot("launcher-close-prompt");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "login/DeleteAndNotify.h"
-#include "login/NotifyShellDeleted.h"
 #include "login/ShellDelete.h"
 #include "login/tests/LoginTestHome.h"
 
@@ -32,17 +31,34 @@ class Trash : public ::testing::Test {
   fs::path dir, trash;
 };
 
+// After a deletion the caller's text is cut at its last "/": the parent for
+// a plain path, the folder itself when it was given with a trailing "/", and
+// unchanged for a name without any "/".
 TEST_F(Trash, FilesAndFolderTreesGoToTheTrashWithARecord) {
   WriteFile(dir / "file.txt", "one");
   WriteFile(dir / "tree" / "a" / "b.txt", "two");
-  for (const char* name : {"file.txt", "tree"}) {
-    SCOPED_TRACE(name);
-    std::string path = (dir / name).string();
+  WriteFile(dir / "slashed" / "c.txt", "three");
+  WriteFile(dir / "relative.txt", "four");
+  const struct {
+    const char* name;
+    std::string given, after;
+  } rows[] = {
+      {"file.txt", (dir / "file.txt").string(), dir.string()},
+      {"tree", (dir / "tree").string(), dir.string()},
+      {"slashed", (dir / "slashed").string() + "/", (dir / "slashed").string()},
+      {"relative.txt", "relative.txt", "relative.txt"},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.given);
+    std::string path = row.given;
     ASSERT_TRUE(login::DeleteAndNotify(path));
-    EXPECT_EQ(path, dir.string());  // now names the parent
-    EXPECT_FALSE(fs::exists(dir / name));
-    EXPECT_NE(TrashInfoFor(dir / name).find("DeletionDate="), std::string::npos);
+    EXPECT_EQ(path, row.after);
+    EXPECT_FALSE(fs::exists(dir / row.name));
+    EXPECT_NE(TrashInfoFor(dir / row.name).find("DeletionDate="), std::string::npos);
   }
+  fs::current_path(before);
   EXPECT_TRUE(fs::exists(trash / "files" / "tree" / "a" / "b.txt"));
 }
 
@@ -59,15 +75,6 @@ TEST_F(Trash, AFailedDeletionSendsNothingAndKeepsTheText) {
   EXPECT_FALSE(login::ShellDelete(path));
   EXPECT_FALSE(login::DeleteAndNotify(path));
   EXPECT_EQ(path, (dir / "missing").string());
-}
-
-TEST(NotifyShellDeleted, CutsAtTheLastSeparator) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"/a/b/c.desktop", "/a/b"}, {"/a/b/", "/a/b"}, {"/top", ""}, {"no-separator", "no-separator"}};
-  for (auto [in, want] : cases) {
-    login::NotifyShellDeleted(in);
-    EXPECT_EQ(in, want);
-  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using login::ZipEntryInfo;
 using login::ZipResult;
 using login_test::BuildZip;
 using login_test::Entry;
-using login_test::ZipEntrySpec;
+using login_test::ZipEntryPlan;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -115,11 +115,11 @@ TEST_F(ZipTest, HostileNamesLandInsideTheTargetOrAreRefused) {
       {nested.c_str(), nestedCut.c_str(), nestedCut.c_str()},
       {climbing.c_str(), nullptr, nullptr},
   };
-  std::vector<ZipEntrySpec> specs;
+  std::vector<ZipEntryPlan> plans;
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    specs.push_back(Entry(cases[i].stored, "entry " + std::to_string(i)));
+    plans.push_back(Entry(cases[i].stored, "entry " + std::to_string(i)));
   }
-  const std::string bytes = BuildZip(specs);
+  const std::string bytes = BuildZip(plans);
   ZipArchive zip;
   ASSERT_EQ(zip.OpenFromMemory(bytes.data(), bytes.size()), ZipResult::Ok);
   zip.SetTargetFolder(target.string());
@@ -195,11 +195,11 @@ TEST_F(ZipTest, AttributesFollowTheHostSystem) {
       {3, 0040755u << 16, login::kZipFolder | login::kZipArchive},
       {3, 0x10, login::kZipReadOnly | login::kZipArchive},  // DOS bits mean nothing from Unix
   };
-  std::vector<ZipEntrySpec> specs;
+  std::vector<ZipEntryPlan> plans;
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    specs.push_back(Entry("e" + std::to_string(i), "x").Host(cases[i].host).External(cases[i].external));
+    plans.push_back(Entry("e" + std::to_string(i), "x").Host(cases[i].host).External(cases[i].external));
   }
-  const std::string bytes = BuildZip(specs);
+  const std::string bytes = BuildZip(plans);
   ZipArchive zip;
   ASSERT_EQ(zip.OpenFromMemory(bytes.data(), bytes.size()), ZipResult::Ok);
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -423,7 +423,7 @@ TEST_F(ZipTest, HostileArchivesGetAClearAnswerAndLeaveNothingBehind) {
 }
 
 TEST_F(ZipTest, CapsOnEntriesAndTotalSize) {
-  std::vector<ZipEntrySpec> many;
+  std::vector<ZipEntryPlan> many;
   for (int i = 0; i < 6; ++i) many.push_back(Entry("f" + std::to_string(i), std::string(1000, 'x')));
   const std::string bytes = BuildZip(many);
   ZipArchive zip;

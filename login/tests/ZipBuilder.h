@@ -10,7 +10,7 @@
 
 namespace login_test {
 
-struct ZipEntrySpec {
+struct ZipEntryPlan {
   std::string name;
   std::string data;
   bool deflate = true;
@@ -25,52 +25,52 @@ struct ZipEntrySpec {
   int method = -1;        // a declared method with the data kept as given (-1: from `deflate`)
   std::string localName;  // a local-header name unlike the directory's (empty: the same)
 
-  ZipEntrySpec& Stored() {
+  ZipEntryPlan& Stored() {
     deflate = false;
     return *this;
   }
-  ZipEntrySpec& Host(std::uint8_t h) {
+  ZipEntryPlan& Host(std::uint8_t h) {
     host = h;
     return *this;
   }
-  ZipEntrySpec& External(std::uint32_t x) {
+  ZipEntryPlan& External(std::uint32_t x) {
     external = x;
     return *this;
   }
-  ZipEntrySpec& At(std::uint16_t date, std::uint16_t time) {
+  ZipEntryPlan& At(std::uint16_t date, std::uint16_t time) {
     dosDate = date;
     dosTime = time;
     return *this;
   }
-  ZipEntrySpec& Extra(std::string x) {
+  ZipEntryPlan& Extra(std::string x) {
     extra = std::move(x);
     return *this;
   }
-  ZipEntrySpec& Flags(std::uint16_t f) {
+  ZipEntryPlan& Flags(std::uint16_t f) {
     flags = f;
     return *this;
   }
-  ZipEntrySpec& BreakData() {
+  ZipEntryPlan& BreakData() {
     breakData = true;
     return *this;
   }
-  ZipEntrySpec& Method(int m) {
+  ZipEntryPlan& Method(int m) {
     method = m;
     deflate = false;
     return *this;
   }
-  ZipEntrySpec& LocalName(std::string n) {
+  ZipEntryPlan& LocalName(std::string n) {
     localName = std::move(n);
     return *this;
   }
-  ZipEntrySpec& BreakCrc() {
+  ZipEntryPlan& BreakCrc() {
     breakCrc = true;
     return *this;
   }
 };
 
-inline ZipEntrySpec Entry(std::string name, std::string data) {
-  ZipEntrySpec e;
+inline ZipEntryPlan Entry(std::string name, std::string data) {
+  ZipEntryPlan e;
   e.name = std::move(name);
   e.data = std::move(data);
   return e;
@@ -116,7 +116,7 @@ inline std::string UtExtra(std::uint8_t flags, const std::vector<std::int32_t>& 
   return out + body;
 }
 
-inline std::string BuildZip(const std::vector<ZipEntrySpec>& entries) {
+inline std::string BuildZip(const std::vector<ZipEntryPlan>& entries) {
   std::string out, central;
   for (const auto& e : entries) {
     std::string packed = e.deflate ? RawDeflate(e.data) : e.data;

@@ -107,9 +107,9 @@ TEST(WindowTimers, SetAgainReplacesKillStopsAndTimersEndWithTheWindow) {
   ASSERT_TRUE(PumpUntil([&] { return w->ticks.size() >= 4; }, 400));
   w->KillTimer(8);
   w->ticks.clear();
-  PumpFor(60);
+  // Three ticks of timer 7 take as long as three of 8 would have.
+  ASSERT_TRUE(PumpUntil([&] { return w->ticks.size() >= 3; }));
   for (unsigned id : w->ticks) EXPECT_EQ(id, 7u);
-  EXPECT_FALSE(w->ticks.empty());
   EXPECT_FALSE(w->HasTimer(8));
   w.reset();  // timer 7 still set: it must never fire into a dead window
   PumpFor(40);
@@ -125,7 +125,17 @@ TEST(WindowTimers, HandlerMayKillItsOwnTimer) {
     return 0;
   });
   w.SetTimer(102, 5);
-  PumpFor(80);
+  // A second timer of ten times the period: by its tick a timer that was not
+  // killed would have ticked again.
+  bool later = false;
+  g_timeout_add(
+      50,
+      [](gpointer flag) {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &later);
+  ASSERT_TRUE(PumpUntil([&] { return later; }));
   EXPECT_EQ(ticks, 1);
 }
 

@@ -87,15 +87,10 @@ class SimPagesGuiTest : public ::testing::Test {
     webkit_user_script_unref(raw);
   }
 
-  // Runs the main loop until `done` holds or the time is up.
-  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
-    return testing_support::PumpUntil(done, timeoutMs);
-  }
-
   void LoadAndWait(const std::string& url) {
     loadsFinished_ = 0;
     webkit_web_view_load_uri(view_, url.c_str());
-    ASSERT_TRUE(RunUntil([&] { return loadsFinished_ > 0; })) << url;
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return loadsFinished_ > 0; })) << url;
   }
 
   std::string Evaluate(const std::string& script) {
@@ -119,7 +114,7 @@ class SimPagesGuiTest : public ::testing::Test {
           g_object_unref(value);
         },
         &ctx);
-    EXPECT_TRUE(RunUntil([&] { return result.has_value(); }, 10000));
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return result.has_value(); }, 10000));
     return result.value_or("");
   }
 
@@ -169,7 +164,7 @@ class SimPagesGuiTest : public ::testing::Test {
 TEST_F(SimPagesGuiTest, LoginPageLogsInByItselfAndHandsOverTheChosenServer) {
   const std::string login = sim_.baseUrl() + "/mini/login.html?auto=1&server=7";
   webkit_web_view_load_uri(view_, login.c_str());
-  ASSERT_TRUE(RunUntil([&] { return !handOver_.empty(); }))
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return !handOver_.empty(); }))
       << "no hand-over; last: " << (navigations_.empty() ? "" : navigations_.back());
 
   EXPECT_TRUE(handOver_.starts_with(sim_.baseUrl())) << handOver_;
@@ -194,7 +189,7 @@ TEST_F(SimPagesGuiTest, BareLoginPageLogsInWhenTheSimulatorIsToldTo) {
   // The launcher opens the login page without a query; --auto-login covers that.
   testing_support::SimProcess sim({"--auto-login", "2"});
   webkit_web_view_load_uri(view_, (sim.baseUrl() + "/mini/login.html").c_str());
-  ASSERT_TRUE(RunUntil([&] { return !handOver_.empty(); }));
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return !handOver_.empty(); }));
   EXPECT_TRUE(std::regex_search(handOver_, std::regex("/game/play_gamecode\\?server_id=2&[a-z]+=")))
       << handOver_;
 }
@@ -202,7 +197,7 @@ TEST_F(SimPagesGuiTest, BareLoginPageLogsInWhenTheSimulatorIsToldTo) {
 TEST_F(SimPagesGuiTest, ChatPageReportsAgentAndMessagesThroughTheBridge) {
   InstallBridge();
   LoadAndWait(sim_.baseUrl() + "/vip/chat.html?server_id=3&delay=200");
-  ASSERT_TRUE(RunUntil([&] { return CallsNamed("getNewMsg") >= 1; }, 10000));
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return CallsNamed("getNewMsg") >= 1; }, 10000));
   ASSERT_GE(bridgeCalls_.size(), 2u);
   EXPECT_EQ(bridgeCalls_[0], R"({"name":"getGsName","args":["小月"]})");
   EXPECT_EQ(CallsNamed("getGsName"), 1u);
@@ -210,12 +205,12 @@ TEST_F(SimPagesGuiTest, ChatPageReportsAgentAndMessagesThroughTheBridge) {
   // The agent answers what the player types, and each answer is announced.
   Evaluate(
       "document.getElementById('text').value = '充值没到账'; document.getElementById('send').click(); 1");
-  ASSERT_TRUE(RunUntil([&] { return CallsNamed("getNewMsg") >= 2; }, 10000));
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return CallsNamed("getNewMsg") >= 2; }, 10000));
   EXPECT_NE(Evaluate("document.querySelector('.agent:last-child').textContent").find("订单号"),
             std::string::npos);
   // What the player sent reaches the platform.
   const testing_support::SimClient platform(sim_.baseUrl());
-  EXPECT_TRUE(RunUntil(
+  EXPECT_TRUE(testing_support::PumpUntil(
       [&] {
         const auto said = platform.ChatSaid();
         return !said.empty() && said.back() == "充值没到账";
@@ -225,7 +220,8 @@ TEST_F(SimPagesGuiTest, ChatPageReportsAgentAndMessagesThroughTheBridge) {
 
 TEST_F(SimPagesGuiTest, ChatPageWorksWithoutABridge) {
   LoadAndWait(sim_.baseUrl() + "/vip/chat.html?server_id=3&delay=100");
-  ASSERT_TRUE(RunUntil([&] { return Evaluate("document.querySelectorAll('.agent').length") == "1"; }, 10000));
+  ASSERT_TRUE(testing_support::PumpUntil(
+      [&] { return Evaluate("document.querySelectorAll('.agent').length") == "1"; }, 10000));
   EXPECT_EQ(Evaluate("document.getElementById('status').textContent"), "VIP专员-小月 在线");
 }
 

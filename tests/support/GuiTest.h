@@ -6,6 +6,7 @@
 #include "platform/GuiProcess.h"
 #include "platform/UiThread.h"
 #include "tests/support/MainLoop.h"
+#include "tests/support/XSentinel.h"
 
 namespace testing_support {
 

@@ -71,16 +71,4 @@ inline bool HasWindow(pid_t pid, int width, int height) {
   return false;
 }
 
-// Checks `condition` every 100 ms, with the main loop running, until it holds
-// or `timeoutMs` passed.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000) {
-  return PumpUntil(
-      [&] {
-        if (condition()) return true;
-        PumpFor(100);
-        return false;
-      },
-      timeoutMs);
-}
-
 }  // namespace testing_support

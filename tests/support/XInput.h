@@ -14,6 +14,15 @@
 
 namespace testing_support {
 
+// Run after each input of this header has been sent. XSentinel.h (included by
+// GuiTest.h) sets it to a round trip through the X server, so a test whose
+// own windows take the input sees it handled; a test that only drives other
+// programs waits for what it expects of them instead.
+inline void (*&AfterXInput())() {
+  static void (*hook)() = nullptr;
+  return hook;
+}
+
 // Runs xdotool with `args` (no shell); its standard output when it ended
 // successfully within `timeoutMs`, nothing otherwise.
 inline std::optional<std::string> XdotoolOutput(const std::vector<std::string>& args, int timeoutMs = 10000) {
@@ -57,14 +66,15 @@ inline bool RunXdotool(const std::vector<std::string>& args, int timeoutMs = 100
   return XdotoolOutput(args, timeoutMs).has_value();
 }
 
-// A real click at a screen point: `count` clicks of `button`, then a moment
-// for the events to be handled. No "--sync": it waits for a motion that never
-// comes when the pointer is there already.
+// A real click at a screen point: `count` clicks of `button`; returns once
+// xdotool has sent them and (see AfterXInput) this process has handled them.
+// No "--sync": it waits for a motion that never comes when the pointer is
+// there already.
 inline bool XClick(int screenX, int screenY, int button = 1, int count = 1) {
   const bool ok =
       RunXdotool({"mousemove", std::to_string(screenX), std::to_string(screenY), "sleep", "0.2", "click",
                   "--repeat", std::to_string(count), "--delay", "80", std::to_string(button)});
-  PumpFor(300);
+  if (AfterXInput()) AfterXInput()();
   return ok;
 }
 
@@ -73,10 +83,12 @@ inline bool XClick(int screenX, int screenY, int button = 1, int count = 1) {
 // take a move over. The first move has no "--sync", as for a click.
 inline bool XDrag(int x, int y, int dx, int dy) {
   auto s = [](int v) { return std::to_string(v); };
-  return RunXdotool({"mousemove",   s(x),    s(y),  "sleep",     "0.2",    "mousedown",
-                     "1",           "sleep", "0.3", "mousemove", "--sync", s(x + dx / 2),
-                     s(y + dy / 2), "sleep", "0.2", "mousemove", "--sync", s(x + dx),
-                     s(y + dy),     "sleep", "0.3", "mouseup",   "1"});
+  const bool ok = RunXdotool({"mousemove",   s(x),    s(y),  "sleep",     "0.2",    "mousedown",
+                              "1",           "sleep", "0.3", "mousemove", "--sync", s(x + dx / 2),
+                              s(y + dy / 2), "sleep", "0.2", "mousemove", "--sync", s(x + dx),
+                              s(y + dy),     "sleep", "0.3", "mouseup",   "1"});
+  if (AfterXInput()) AfterXInput()();
+  return ok;
 }
 
 // A visible top-level window of any process, as the X server has it.
@@ -100,17 +112,14 @@ inline std::optional<XWindowGeometry> XWindowGeometryOf(const std::string& id) {
 // "xdotool search --onlyvisible", e.g. {"--pid", "123"} or {"--name", "T"}),
 // once it has a size; nothing when none shows within `timeoutMs`.
 inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>& search,
-                                                  int timeoutMs = 30000) {
+                                                  int timeoutMs = kWaitMs) {
   std::vector<std::string> args = {"search", "--onlyvisible"};
   args.insert(args.end(), search.begin(), search.end());
   std::optional<XWindowGeometry> found;
   PumpUntil(
       [&] {
         const auto ids = XdotoolOutput(args);
-        if (!ids || ids->empty()) {
-          PumpFor(50);  // not yet: look again in a moment
-          return false;
-        }
+        if (!ids || ids->empty()) return false;
         const auto g = XWindowGeometryOf(ids->substr(0, ids->find('\n')));
         if (!g || g->width <= 1) return false;
         found = g;
@@ -122,13 +131,11 @@ inline std::optional<XWindowGeometry> FindXWindow(const std::vector<std::string>
 
 // Waits until the window with the X id `id` (as xdotool prints it) has the
 // keyboard focus.
-inline bool WaitForFocus(const std::string& id, int timeoutMs = 10000) {
+inline bool WaitForFocus(const std::string& id, int timeoutMs = kWaitMs) {
   return PumpUntil(
       [&] {
         const auto focus = XdotoolOutput({"getwindowfocus"});
-        if (focus && std::atol(focus->c_str()) == std::atol(id.c_str())) return true;
-        PumpFor(50);
-        return false;
+        return focus && std::atol(focus->c_str()) == std::atol(id.c_str());
       },
       timeoutMs);
 }

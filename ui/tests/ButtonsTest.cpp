@@ -252,7 +252,7 @@ TEST_F(LhsButtonTest, OnlyAPressAndReleaseWithoutLeavingIsAClick) {
   PointerDown();
   PointerTo(17, 10);
   PointerUp();
-  PumpUntil([] { return false; }, 300);
+  testing_support::XRoundTrip();  // the release was handled
   EXPECT_EQ(parent->lhsClicks, 0);
   // Pressed and released on it: one click.
   ASSERT_TRUE(PointerOnto(18, 9, [&] { return button.IsHover(); }));
@@ -266,7 +266,7 @@ TEST_F(LhsButtonTest, OnlyAPressAndReleaseWithoutLeavingIsAClick) {
   PointerTo(250, 9);
   ASSERT_TRUE(PumpUntil([&] { return !button.IsPressed(); }, 5000));
   PointerUp();
-  PumpUntil([] { return false; }, 300);
+  testing_support::XRoundTrip();  // the release was handled
   EXPECT_EQ(parent->lhsClicks, 1);
 }
 

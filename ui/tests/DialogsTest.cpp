@@ -113,8 +113,7 @@ TEST(CCustomMessageBox, DraggedByItsBackgroundButNotByAButton) {
     PumpUntil([&] { return b.OkButton().IsHover(); }, 1000);
     hoverFace = b.OkButton().CurrentFace();
     testing_support::XDrag(afterDrag.left + ok.left + 10, afterDrag.top + ok.top + 10, 190 - ok.left,
-                           140 - ok.top);
-    PumpFor(300);
+                           140 - ok.top);  // returns once the drag was handled
     afterButton = b.GetWindowRect();
     stillOpen = b.IsWindowVisible();
     testing_support::RunXdotool({"mousemove", okX, okY, "sleep", "0.2", "click", "1"});

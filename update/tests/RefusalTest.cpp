@@ -181,6 +181,9 @@ TEST(SelfUpdateRefusals, NothingUnverifiedEverRuns) {
 
   const fs::path installed = Env().DataFolder() / "update_probe";
   const fs::path evidence = fs::path(std::getenv("HOME")) / "update-evidence";
+  // Rows this machine cannot run are named in a skip at the end, so a run
+  // without them does not pass as if they had been checked.
+  std::vector<std::string> notRun;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     Env().Clean();
@@ -199,7 +202,7 @@ TEST(SelfUpdateRefusals, NothingUnverifiedEverRuns) {
     if (row.https) {
       serviceUrl = Env().TlsBaseUrl();
       if (serviceUrl.empty()) {
-        std::cerr << "[ note ] " << row.name << ": no certificate for https, row not run\n";
+        notRun.push_back(row.name + ": no certificate for https");
         continue;
       }
     }
@@ -228,7 +231,7 @@ TEST(SelfUpdateRefusals, NothingUnverifiedEverRuns) {
     }
     const int code = WaitForExit(probe, 60);
     if (code == 125) {
-      std::cerr << "[ note ] " << row.name << ": cannot mount a tmpfs here, row not run\n";
+      notRun.push_back(row.name + ": cannot mount a tmpfs here");
       continue;
     }
 
@@ -261,5 +264,10 @@ TEST(SelfUpdateRefusals, NothingUnverifiedEverRuns) {
       for (const auto& line : log)
         EXPECT_LE(line.size(), 1100u) << "the log keeps at most 1024 bytes of an answer";
     }
+  }
+  if (!notRun.empty()) {
+    std::string reasons;
+    for (const auto& r : notRun) reasons += "\n  " + r;
+    GTEST_SKIP() << "rows not run:" << reasons;
   }
 }

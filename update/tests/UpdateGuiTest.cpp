@@ -42,15 +42,6 @@ std::string Capture(const std::string& command) {
   return out;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    ::usleep(100000);
-  }
-  return true;
-}
-
 using Geometry = testing_support::XWindowGeometry;
 
 // The window's place and size; all zero once it is gone.
@@ -97,12 +88,12 @@ bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int toleranc
 // new place: points of its title band on the screen match the artwork.
 void ExpectMovesAndRepaints(const std::string& id, int x, int y, const std::string& shot) {
   testing_support::RunXdotool({"windowmove", id, std::to_string(x), std::to_string(y)});
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(testing_support::PumpUntil(
       [&] {
         const Geometry g = GeometryOf(id);
         return g.x == x && g.y == y;
       },
-      10))
+      10 * 1000))
       << "the window did not move";
   static cairo_surface_t* art = cairo_image_surface_create_from_png(
       (fs::path(MRLN_TEST_SOURCE_DIR) / "res/art/bitmap/129.png").c_str());
@@ -116,7 +107,7 @@ void ExpectMovesAndRepaints(const std::string& id, int x, int y, const std::stri
   const std::pair<int, int> points[] = {{60, 14}, {520, 16}, {300, 390}, {620, 386}};
   bool painted = false;
   // Painting follows the move shortly; a window that cannot paint never matches.
-  WaitUntil(
+  testing_support::PumpUntil(
       [&] {
         Screenshot screen(shot);
         if (!screen.ok()) return false;
@@ -125,7 +116,7 @@ void ExpectMovesAndRepaints(const std::string& id, int x, int y, const std::stri
           painted = painted && Near(screen.At(x + px, y + py), artAt(px, py));
         return painted;
       },
-      5);
+      5 * 1000);
   EXPECT_TRUE(painted) << "the window did not repaint at " << x << "," << y;
 }
 
@@ -186,14 +177,15 @@ class UpdateGui : public ::testing::Test {
 TEST_F(UpdateGui, TheLoginWindowMovesAndRepaintsWhileTheVersionServiceStalls) {
   Start(BuildPath("tests/update_evidence"), {"version=stall"});
   ASSERT_FALSE(window.empty()) << "no login window";
-  ASSERT_TRUE(WaitUntil([&] { return !sim->RequestsTo("/getClientVersion.php").empty(); }, 30))
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return !sim->RequestsTo("/getClientVersion.php").empty(); },
+                                         30 * 1000))
       << "the check never started";
   // The service holds the answer back; the window goes on living meanwhile.
   ExpectMovesAndRepaints(window, 40, 50, "update-stalled-moved-1");
   ExpectMovesAndRepaints(window, 220, 140, "update-stalled-moved-2");
   EXPECT_FALSE(LogHas(Log(), "Server response check version msg:")) << "the check was still waiting";
   // The check gives up within its limit and the launcher carries on.
-  EXPECT_TRUE(WaitUntil([&] { return LogHas(Log(), "Finish Update."); }, 20));
+  EXPECT_TRUE(testing_support::PumpUntil([&] { return LogHas(Log(), "Finish Update."); }, 20 * 1000));
   EXPECT_EQ(GeometryOf(window).width, 666) << "the window is still there";
 }
 
@@ -201,23 +193,24 @@ TEST_F(UpdateGui, ASlowDownloadShowsItsProgressAndClosingRemovesThePart) {
   // About 500 bytes a second: well above 1 KiB in 30 s, far from done.
   Start(BuildPath("tests/update_evidence"), {"download=drip:2"});
   ASSERT_FALSE(window.empty()) << "no login window";
-  ASSERT_TRUE(WaitUntil([&] { return fs::exists(Download()) && fs::file_size(Download()) > 2000; }, 30))
+  ASSERT_TRUE(testing_support::PumpUntil(
+      [&] { return fs::exists(Download()) && fs::file_size(Download()) > 2000; }, 30 * 1000))
       << "no download under way";
   ExpectMovesAndRepaints(window, 60, 40, "update-download-moved");
   const Geometry g = GeometryOf(window);
   // The bar's navy strip over the bottom of the page, and its gold fill.
   bool barShown = false;
-  WaitUntil(
+  testing_support::PumpUntil(
       [&] {
         Screenshot screen("update-progress");
         barShown = screen.ok() && Near(screen.At(g.x + 5, g.y + 372), {26, 33, 66}, 14) &&
                    Near(screen.At(g.x + 254, g.y + 372), {238, 206, 127}, 40);
         return barShown;
       },
-      10);
+      10 * 1000);
   EXPECT_TRUE(barShown) << "no progress bar in build/screenshots/update-progress.png";
   const auto before = fs::file_size(Download());
-  EXPECT_TRUE(WaitUntil([&] { return fs::file_size(Download()) > before + 500; }, 10))
+  EXPECT_TRUE(testing_support::PumpUntil([&] { return fs::file_size(Download()) > before + 500; }, 10 * 1000))
       << "the download stalled";
 
   // Close with the prompt: the process ends and takes the partial file along.
@@ -226,7 +219,8 @@ TEST_F(UpdateGui, ASlowDownloadShowsItsProgressAndClosingRemovesThePart) {
   ASSERT_TRUE(box) << "no close prompt";
   testing_support::XClick(box->x + 36 + 41, box->y + 66 + 17);
   int status = -1;
-  ASSERT_TRUE(WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10)) << "still running";
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 10 * 1000))
+      << "still running";
   pid = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(fs::exists(Download())) << "the partial download stayed behind";
@@ -256,12 +250,12 @@ TEST_F(UpdateGui, ASignedNewerBuildIsInstalledRestartedAndItsBackupGoes) {
   // The new build runs from the installed path and has shown its window:
   // its own check asked as 1.0.0.1, and the backup is gone.
   const fs::path backup = installed.string() + ".previous";
-  const bool done = WaitUntil(
+  const bool done = testing_support::PumpUntil(
       [&] {
         return !sim->RequestsTo("/getClientVersion.php").empty() &&
                sim->RequestLog().back().find("v=1.0.0.1") != std::string::npos && !fs::exists(backup);
       },
-      90);
+      90 * 1000);
   EXPECT_TRUE(done);
   EXPECT_EQ(ReadFile(installed), nextBytes);
   EXPECT_TRUE(LogHas(Log(), "Update success.Current Version:1.0.0.1"));

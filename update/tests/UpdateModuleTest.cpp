@@ -1,5 +1,6 @@
 // The version check and the download against a private simulator, in this
 // process: the hand-over itself is recorded instead of ending the test.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,11 @@ namespace {
 
 const char* kRequestPath = "getClientVersion.php?p=Vex&g=mrln&v=";
 
+// The check the login window starts, run on this thread.
+void CheckForUpdate() {
+  update::RunUpdateCheck(*update::MakeUpdateModule());
+}
+
 class SelfUpdate : public ::testing::Test {
  protected:
   void SetUp() override { Env().Clean(); }
@@ -35,7 +41,7 @@ TEST_F(SelfUpdate, CheckWithoutUpdateLogsTheExchangeAndClearsAnEarlierDownload) 
   fs::create_directories(Env().Download().parent_path());
   testing_support::WriteFile(Env().Download(), "left by an earlier run");
 
-  update::CheckForUpdate();
+  CheckForUpdate();
 
   EXPECT_FALSE(fs::exists(Env().Download()));
   EXPECT_EQ(Env().LogMessages(),
@@ -43,12 +49,15 @@ TEST_F(SelfUpdate, CheckWithoutUpdateLogsTheExchangeAndClearsAnEarlierDownload) 
                    "Server response check version msg:0", "Finish Update.", "====================="}));
 }
 
-TEST_F(SelfUpdate, ModulePaths) {
+// The module makes the cache folder it downloads to, and replaces the copy
+// that the first-run setup installs (the data folder + the program's name).
+TEST_F(SelfUpdate, ModuleMakesTheCacheFolderAndTargetsTheInstalledCopy) {
+  const fs::path data = fs::path(g_get_user_data_dir());
+  fs::remove_all(data / "cache");
   RecordingModule module;
-  EXPECT_EQ(module.downloadPath(), Env().Download().string());
-  EXPECT_TRUE(fs::is_directory(Env().Download().parent_path()));
-  EXPECT_EQ(module.installedPath(), (Env().DataFolder() / "update_tests").string());
-  EXPECT_EQ(module.subFolder(), "/Vex/mrln/");
+  EXPECT_EQ(module.downloadPath(), (data / "cache/mrlntmp").string());
+  EXPECT_TRUE(fs::is_directory(data / "cache"));
+  EXPECT_EQ(module.installedPath(), (data / "Vex/mrln/update_tests").string());
 }
 
 TEST_F(SelfUpdate, AnswersDecideWhetherToDownload) {
@@ -99,7 +108,7 @@ TEST_F(SelfUpdate, LogOverTenMebibytesIsStartedAfresh) {
     OfferNothingNewer();
     testing_support::WriteFile(Env().LogFile(), "");
     fs::resize_file(Env().LogFile(), size);
-    update::CheckForUpdate();
+    CheckForUpdate();
     const auto after = fs::file_size(Env().LogFile());
     if (size == 10485760u) {
       EXPECT_GT(after, size) << "a log of exactly 10 MiB is kept";
@@ -110,8 +119,8 @@ TEST_F(SelfUpdate, LogOverTenMebibytesIsStartedAfresh) {
   }
 }
 
-// A stalled or dripping service used to keep the login window waiting for
-// ever; the check ends within 10 s in all.
+// A stalled or dripping service must not keep the login window waiting: the
+// check ends within 10 s in all.
 TEST_F(SelfUpdate, StalledVersionServiceEndsTheCheck) {
   ASSERT_TRUE(Env().sim().SetFault("version", "drip:3000"));
   RecordingModule module;  // the launcher's own limits
@@ -132,7 +141,7 @@ TEST_F(SelfUpdate, StalledVersionServiceEndsTheCheck) {
 
 TEST_F(SelfUpdate, ErrorStatusOnDownloadLeavesNothingAndReturns) {
   ASSERT_TRUE(Env().sim().SetFault("download", "status:404"));
-  update::CheckForUpdate();  // returns: the update did not complete
+  CheckForUpdate();  // returns: the update did not complete
   const std::string address = Env().DownloadAddress();
   EXPECT_EQ(Tail(Env().LogMessages(), 3),
             (Lines{"Server response check version msg:" + address, "ExcuUpdate,URL=" + address,

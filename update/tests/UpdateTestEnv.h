@@ -106,7 +106,7 @@ inline UpdateEnv& Env() {
 // A module that records the hand-over instead of ending the test process.
 class RecordingModule : public update::CUpdateModule {
  public:
-  RecordingModule() : CUpdateModule("/mrlntmp", "/Vex/mrln/") {}
+  RecordingModule() = default;
   bool StartUpdatedBuild(const std::string& newBuild, const std::string& installedPath) override {
     started.push_back(newBuild + " -d " + installedPath);
     return true;

@@ -109,16 +109,19 @@ TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
 
   EXPECT_FALSE(chat.IsWindowVisible());
   EXPECT_EQ(chat.pageAddress, ChatUrl(400));
-  EXPECT_EQ(chat.BrowserSite()->currentUrl, ChatUrl(400));
+  EXPECT_TRUE(PumpUntil([&] {
+    const char* uri = webkit_web_view_get_uri(chat.BrowserSite()->GetWebBrowser());
+    return uri && ChatUrl(400) == uri;
+  })) << "the chat page was not loaded";
   EXPECT_EQ(chat.CloseButton().GetRect(), (Rect{415, 3, 435, 23}));
   EXPECT_FALSE(PageShown(chat));  // nothing of the page until it has loaded
   const platform::CairoSurfacePtr before = Paint(chat);
 
-  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
+  ASSERT_TRUE(PumpUntil([&] { return PageShown(chat); }));
   EXPECT_EQ(chat.BrowserSite()->objectRect, CVipChatDlg::kPagePlacement);
   EXPECT_EQ(sim->RequestsTo("/vip/chat.html").size(), 1u);
 
-  ASSERT_TRUE(SpinUntil([&] { return !main.names.empty() && main.newMessages > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return !main.names.empty() && main.newMessages > 0; }));
   EXPECT_EQ(main.names, std::vector<std::string>{"小月"});
   EXPECT_EQ(main.messagesWithPayload, 0);
   EXPECT_EQ(chat.AgentName(), "小月");
@@ -142,10 +145,10 @@ TEST_F(VipChatTest, LoadsHiddenThenReportsTheAgentAndShowsTheName) {
 
   anchor.rect = Rect{200, 40, 380, 64};
   chat.ShowBelowNoticeButton();
-  ASSERT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(200, 66, 440, 413); }, 5000))
+  ASSERT_TRUE(PumpUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(200, 66, 440, 413); }, 5000))
       << ScreenRectOf(chat).left << "," << ScreenRectOf(chat).top;
   GtkWidget* view = GTK_WIDGET(chat.BrowserSite()->GetWebBrowser());
-  EXPECT_TRUE(SpinUntil([&] { return AllocationOf(view) == CVipChatDlg::kPagePlacement; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return AllocationOf(view) == CVipChatDlg::kPagePlacement; }, 3000));
   Screenshot("vip-chat-with-agent");
 }
 
@@ -153,11 +156,12 @@ TEST_F(VipChatTest, WithoutAnAddressNothingLoads) {
   CVipChatDlg chat(session, &main, nullptr);
   ASSERT_TRUE(chat.Create());
   SpinFor(500);
-  EXPECT_EQ(chat.BrowserSite()->currentUrl, "");
+  const char* uri = webkit_web_view_get_uri(chat.BrowserSite()->GetWebBrowser());
+  EXPECT_TRUE(!uri || !*uri) << uri;
   EXPECT_FALSE(PageShown(chat));
   // No anchor: the top-left corner of the screen, below a button of no size.
   chat.ShowBelowNoticeButton();
-  EXPECT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(0, 2, 440, 413); }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(0, 2, 440, 413); }, 5000));
 }
 
 TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
@@ -165,7 +169,7 @@ TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
   main.chat = &chat;
   chat.pageAddress = ChatUrl(9999999);  // the agent never joins by itself
   ASSERT_TRUE(chat.Create());
-  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
+  ASSERT_TRUE(PumpUntil([&] { return PageShown(chat); }));
   WebKitWebView* page = chat.BrowserSite()->GetWebBrowser();
 
   EXPECT_EQ(Eval(page, "typeof window.external.getGsName + typeof window.external.openWindow"),
@@ -178,12 +182,12 @@ TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
   // Two strings: the last one is the name. Calls arrive in order, so once it
   // is here every call before it has been looked at.
   Eval(page, "window.external.getGsName('甲', '乙'); 1");
-  ASSERT_TRUE(SpinUntil([&] { return !main.names.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !main.names.empty(); }));
   EXPECT_EQ(main.names, std::vector<std::string>{"乙"});
   EXPECT_EQ(chat.AgentName(), "乙");
 
   Eval(page, "window.external.getNewMsg(); window.external.getNewMsg('ignored'); 1");
-  ASSERT_TRUE(SpinUntil([&] { return main.newMessages == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return main.newMessages == 2; }));
 
   // A frame of the page has the object too, but its calls reach nobody: the
   // page's own next call is the only one that arrives.
@@ -192,9 +196,9 @@ TEST_F(VipChatTest, BridgeTakesOnlyAStringNameAndIgnoresOtherMembers) {
        "f.srcdoc = '<script>window.external.getNewMsg(); window.external.getGsName(\"框架\");"
        "parent.frameRan = true;</script>';"
        "document.body.appendChild(f); 1");
-  ASSERT_TRUE(SpinUntil([&] { return Eval(page, "String(window.frameRan)") == "true"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Eval(page, "String(window.frameRan)") == "true"; }));
   Eval(page, "window.external.getNewMsg(); 1");
-  EXPECT_TRUE(SpinUntil([&] { return main.newMessages == 3; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return main.newMessages == 3; }, 5000));
   SpinFor(300);
   EXPECT_EQ(main.names, std::vector<std::string>{"乙"});
   EXPECT_EQ(main.newMessages, 3);
@@ -210,12 +214,12 @@ TEST_F(VipChatTest, FramesOfOtherOriginsAndPagesElsewhereCallInVain) {
   main.chat = &chat;
   chat.pageAddress = sim->baseUrl() + "/hostile/chat-frame.html?frame=" + caller + "%E6%A1%86%E6%9E%B6";
   ASSERT_TRUE(chat.Create());
-  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
+  ASSERT_TRUE(PumpUntil([&] { return PageShown(chat); }));
   WebKitWebView* page = chat.BrowserSite()->GetWebBrowser();
   // The frame made its calls before it said so.
-  ASSERT_TRUE(SpinUntil([&] { return Eval(page, "window.frameSaid") == "called"; }));
+  ASSERT_TRUE(PumpUntil([&] { return Eval(page, "window.frameSaid") == "called"; }));
   Eval(page, "window.external.getGsName('主页'); 1");
-  ASSERT_TRUE(SpinUntil([&] { return !main.names.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !main.names.empty(); }));
   SpinFor(300);
   EXPECT_EQ(main.names, std::vector<std::string>{"主页"});
   EXPECT_EQ(main.newMessages, 0);
@@ -223,11 +227,11 @@ TEST_F(VipChatTest, FramesOfOtherOriginsAndPagesElsewhereCallInVain) {
   // The chat page goes elsewhere, whose page calls; then back to a page of
   // the chat's origin, whose call arrives (and shows the other one did not).
   Eval(page, "location.href = '" + caller + "elsewhere'; 1");
-  ASSERT_TRUE(SpinUntil([&] {
+  ASSERT_TRUE(PumpUntil([&] {
     return webkit_web_view_get_uri(page) == caller + "elsewhere" && Eval(page, "document.title") == "called";
   }));
   Eval(page, "location.href = '" + sim->baseUrl() + "/hostile/caller.html?name=back'; 1");
-  ASSERT_TRUE(SpinUntil([&] { return main.names.size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return main.names.size() == 2; }));
   SpinFor(300);
   EXPECT_EQ(main.names, (std::vector<std::string>{"主页", "back"}));
   EXPECT_EQ(main.newMessages, 1);
@@ -237,9 +241,9 @@ TEST_F(VipChatTest, APageInALoopGetsTwentyCallsASecond) {
   CVipChatDlg chat(session, &main, &anchor);
   chat.pageAddress = ChatUrl(9999999);
   ASSERT_TRUE(chat.Create());
-  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat); }));
+  ASSERT_TRUE(PumpUntil([&] { return PageShown(chat); }));
   Eval(chat.BrowserSite()->GetWebBrowser(), "for (var i = 0; i < 1000; ++i) window.external.getNewMsg(); 1");
-  ASSERT_TRUE(SpinUntil([&] { return main.newMessages >= 20; }));
+  ASSERT_TRUE(PumpUntil([&] { return main.newMessages >= 20; }));
   SpinFor(500);
   EXPECT_EQ(main.newMessages, 20);
 }
@@ -264,7 +268,7 @@ TEST_F(VipChatTest, WithoutAMainWindowTheNameIsStillKept) {
   CVipChatDlg chat(session, nullptr, nullptr);
   chat.pageAddress = ChatUrl(100);
   ASSERT_TRUE(chat.Create());
-  EXPECT_TRUE(SpinUntil([&] { return chat.AgentName() == "小月"; }));
+  EXPECT_TRUE(PumpUntil([&] { return chat.AgentName() == "小月"; }));
 }
 
 TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
@@ -273,29 +277,29 @@ TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
   ASSERT_TRUE(chat.Create());
   anchor.rect = Rect{120, 60, 300, 84};
   chat.ShowBelowNoticeButton();
-  ASSERT_TRUE(SpinUntil([&] { return PageShown(chat) && chat.IsActive(); }));
+  ASSERT_TRUE(PumpUntil([&] { return PageShown(chat) && chat.IsActive(); }));
   const Rect placed = Rect::FromSize(120, 86, 440, 413);
-  ASSERT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == placed; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return ScreenRectOf(chat) == placed; }, 5000));
   WebKitWebView* page = chat.BrowserSite()->GetWebBrowser();
   // Shown before the page had loaded, the window still keeps its size and
   // the page its place.
-  EXPECT_TRUE(SpinUntil([&] { return AllocationOf(GTK_WIDGET(page)) == CVipChatDlg::kPagePlacement; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return AllocationOf(GTK_WIDGET(page)) == CVipChatDlg::kPagePlacement; }, 3000));
 
   // A press in the page is the page's: it focuses the input, the window stays.
   // The page lays itself out again for its place; click only once it has.
-  ASSERT_TRUE(SpinUntil(
+  ASSERT_TRUE(PumpUntil(
       [&] { return Eval(page, "window.innerWidth + 'x' + window.innerHeight") == "434x383"; }, 5000));
   ClickElement(page, "#text", 1);
   EXPECT_EQ(ScreenRectOf(chat), placed);
   ASSERT_TRUE(
-      SpinUntil([&] { return chat.IsActive() && Eval(page, "document.activeElement.id") == "text"; }, 5000))
+      PumpUntil([&] { return chat.IsActive() && Eval(page, "document.activeElement.id") == "text"; }, 5000))
       << chat.IsActive() << " " << Eval(page, "document.activeElement.id");
   Xdotool({"type", "--delay", "30", "hello vip"});
   EXPECT_TRUE(
-      SpinUntil([&] { return Eval(page, "document.getElementById('text').value") == "hello vip"; }, 5000))
+      PumpUntil([&] { return Eval(page, "document.getElementById('text').value") == "hello vip"; }, 5000))
       << Eval(page, "document.getElementById('text').value");
   Xdotool({"key", "Return"});
-  EXPECT_TRUE(SpinUntil(
+  EXPECT_TRUE(PumpUntil(
       [&] {
         return Eval(page, "document.getElementById('log').textContent").find("hello vip") !=
                std::string::npos;
@@ -307,16 +311,16 @@ TEST_F(VipChatTest, KeysReachThePageAndOnlyTheCloseButtonHides) {
 
   // A press on the title strip drags the window.
   ASSERT_TRUE(testing_support::XDrag(220, 95, 50, 50));
-  EXPECT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(170, 136, 440, 413); }, 5000))
+  EXPECT_TRUE(PumpUntil([&] { return ScreenRectOf(chat) == Rect::FromSize(170, 136, 440, 413); }, 5000))
       << ScreenRectOf(chat).left << "," << ScreenRectOf(chat).top;
 
   // Shown again, it goes back below the button.
   chat.ShowBelowNoticeButton();
-  EXPECT_TRUE(SpinUntil([&] { return ScreenRectOf(chat) == placed; }, 5000));
+  EXPECT_TRUE(PumpUntil([&] { return ScreenRectOf(chat) == placed; }, 5000));
 
   const Rect close = chat.CloseButton().GetRect();
   XClick(placed.left + close.left + 10, placed.top + close.top + 10, 1);
-  EXPECT_TRUE(SpinUntil([&] { return !chat.IsWindowVisible(); }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return !chat.IsWindowVisible(); }, 3000));
 }
 
 }  // namespace
