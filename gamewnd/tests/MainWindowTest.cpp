@@ -156,6 +156,15 @@ class MainWindow : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return dlg->IsActive(); }, 10000));
   }
   void Key(const char* key) { ASSERT_TRUE(testing_support::RunXdotool({"key", key})); }
+  // Types `key`, then F8 on a grab of the test's own; the X server delivers
+  // in order, so once F8 has come `key` has been handled too.
+  void KeyThenSentinel(const char* key) {
+    bool seen = false;
+    platform::GlobalHotKeys sentinel([&](int) { seen = true; });
+    ASSERT_EQ(sentinel.Register(1, 0, 119), platform::HotKeyGrab::kGrabbed);
+    ASSERT_TRUE(testing_support::RunXdotool({"key", key, "F8"}));
+    ASSERT_TRUE(PumpUntil([&] { return seen; }, 10000)) << "the sentinel key never came";
+  }
   void WaitLayoutSettled(int width) {
     ASSERT_TRUE(PumpUntil([&] { return dlg->Button(IDC_CLOSE)->GetRect().left == width - 28; }, 10000));
   }
@@ -292,8 +301,7 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
 TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ActivateMain();
   Key("Return");
-  Key("Escape");
-  testing_support::PumpFor(100);
+  KeyThenSentinel("Escape");
   EXPECT_TRUE(dlg->IsWindowVisible());
 
   ActivateOther();
@@ -382,8 +390,7 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
   Restore();
 
   ActivateOther();
-  Key("F11");
-  testing_support::PumpFor(200);
+  KeyThenSentinel("F11");
   EXPECT_FALSE(dlg->Modes().IsFullScreen());
 
   ActivateMain();
@@ -427,6 +434,9 @@ TEST(MainWindowHotKeys, EachKeyThatFailsIsLoggedWithItsReason) {
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 10000));
+  // The game view's web process up and its empty page loaded: a test that
+  // ends while it is still starting leaves its accessibility registry behind.
+  ASSERT_TRUE(PumpUntil([&] { return !webkit_web_view_is_loading(dlg.GameView().GetWebView()); }, 10000));
   testing_support::OtherProgramWindow window(900, 300, 200, 100);
   ASSERT_TRUE(window.Activate());
   // F8 comes after the keys under test; the X server delivers in order, so
