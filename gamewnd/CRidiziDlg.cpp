@@ -65,40 +65,32 @@ const CRidiziDlg::ChromeButton CRidiziDlg::kChromeButtons[kChromeButtonCount] = 
     {IDC_SERVER, 211, 212, 231, "选择新的服务器", 493, 59, 24, [](CRidiziDlg& d) { d.ChooseServer(); }},
 };
 
-// The window's messages, each to the part that answers it.
+// The window's messages, each to the part that answers it; all answer 0 but
+// the system commands, which the window handles apart.
 struct CRidiziDlg::MessageRow {
   unsigned message;
-  LRESULT (*handle)(CRidiziDlg&, WPARAM, LPARAM);
+  void (*handle)(CRidiziDlg&, WPARAM, LPARAM);
 };
 
 const CRidiziDlg::MessageRow CRidiziDlg::kMessages[] = {
-    {platform::WM_LBUTTONDBLCLK,
-     [](CRidiziDlg& d, WPARAM, LPARAM) -> LRESULT { return d.modes_.OnTitleDoubleClick(), 0; }},
+    {platform::WM_LBUTTONDBLCLK, [](CRidiziDlg& d, WPARAM, LPARAM) { d.modes_.OnTitleDoubleClick(); }},
     {platform::WM_LBUTTONDOWN,
-     [](CRidiziDlg& d, WPARAM, LPARAM point) -> LRESULT { return d.modes_.OnTitleButtonDown(point), 0; }},
-    {platform::WM_SYSCOMMAND, [](CRidiziDlg& d, WPARAM w, LPARAM l) { return d.OnSysCommand(w, l); }},
-    {platform::WM_TIMER,
-     [](CRidiziDlg& d, WPARAM id, LPARAM) -> LRESULT { return d.OnTimer(static_cast<unsigned>(id)), 0; }},
-    {platform::WM_HOTKEY,
-     [](CRidiziDlg& d, WPARAM id, LPARAM) -> LRESULT { return d.OnHotKey(static_cast<int>(id)), 0; }},
-    {platform::WM_SIZE,
-     [](CRidiziDlg& d, WPARAM kind, LPARAM) -> LRESULT { return d.modes_.OnSize(kind), 0; }},
-    {platform::WM_ACTIVATE,
-     [](CRidiziDlg& d, WPARAM state, LPARAM) -> LRESULT { return d.OnActivate(state), 0; }},
-    {WM_TRAY_NOTIFY, [](CRidiziDlg& d, WPARAM, LPARAM mouse) -> LRESULT { return d.OnTrayNotify(mouse), 0; }},
+     [](CRidiziDlg& d, WPARAM, LPARAM point) { d.modes_.OnTitleButtonDown(point); }},
+    {platform::WM_TIMER, [](CRidiziDlg& d, WPARAM id, LPARAM) { d.OnTimer(static_cast<unsigned>(id)); }},
+    {platform::WM_HOTKEY, [](CRidiziDlg& d, WPARAM id, LPARAM) { d.OnHotKey(static_cast<int>(id)); }},
+    {platform::WM_SIZE, [](CRidiziDlg& d, WPARAM kind, LPARAM) { d.modes_.OnSize(kind); }},
+    {platform::WM_ACTIVATE, [](CRidiziDlg& d, WPARAM state, LPARAM) { d.OnActivate(state); }},
+    {WM_TRAY_NOTIFY, [](CRidiziDlg& d, WPARAM, LPARAM mouse) { d.OnTrayNotify(mouse); }},
     {WM_PEER_REGISTER,
-     [](CRidiziDlg& d, WPARAM peer, LPARAM) -> LRESULT {
-       return d.modes_.SetPeerWindow(static_cast<unsigned long>(peer)), 0;
-     }},
-    {WM_LHS_BUTTON_CLICKED, [](CRidiziDlg& d, WPARAM, LPARAM) -> LRESULT { return d.vip_.OnClicked(), 0; }},
-    {WM_HIDE_VIP_CHAT, [](CRidiziDlg& d, WPARAM, LPARAM) -> LRESULT { return d.HideVipChat(), 0; }},
+     [](CRidiziDlg& d, WPARAM peer, LPARAM) { d.modes_.SetPeerWindow(static_cast<unsigned long>(peer)); }},
+    {WM_LHS_BUTTON_CLICKED, [](CRidiziDlg& d, WPARAM, LPARAM) { d.vip_.OnClicked(); }},
+    {WM_HIDE_VIP_CHAT, [](CRidiziDlg& d, WPARAM, LPARAM) { d.HideVipChat(); }},
     {WM_SERVICE_ADDRESS_READY,
-     [](CRidiziDlg& d, WPARAM, LPARAM) -> LRESULT {
+     [](CRidiziDlg& d, WPARAM, LPARAM) {
        d.vip_.OnAddressReady(d.tray_.Muted(!d.GetWidget() || d.IsWindowVisible()));
-       return 0;
      }},
-    {WM_VIP_AGENT_JOINED, [](CRidiziDlg& d, WPARAM, LPARAM) -> LRESULT { return d.vip_.OnAgentJoined(), 0; }},
-    {WM_VIP_NEW_MESSAGE, [](CRidiziDlg& d, WPARAM, LPARAM) -> LRESULT { return d.vip_.OnNewMessage(), 0; }},
+    {WM_VIP_AGENT_JOINED, [](CRidiziDlg& d, WPARAM, LPARAM) { d.vip_.OnAgentJoined(); }},
+    {WM_VIP_NEW_MESSAGE, [](CRidiziDlg& d, WPARAM, LPARAM) { d.vip_.OnNewMessage(); }},
 };
 
 // Commands besides the chrome buttons': the dialog's own, the tray menu's and
@@ -168,7 +160,11 @@ CRidiziDlg::~CRidiziDlg() {
 void CRidiziDlg::BindMessages() {
   auto& m = Messages();
   for (const MessageRow& row : kMessages)
-    m.On(row.message, [this, &row](WPARAM w, LPARAM l) { return row.handle(*this, w, l); });
+    m.On(row.message, [this, &row](WPARAM w, LPARAM l) -> LRESULT {
+      row.handle(*this, w, l);
+      return 0;
+    });
+  m.On(platform::WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return OnSysCommand(w, l); });
   for (const CommandRow& row : kCommands) m.OnCommand(row.id, [this, &row] { row.run(*this); });
   for (const ChromeButton& button : kChromeButtons)
     m.OnCommand(button.id, [this, &button] { button.onClick(*this); });
