@@ -1,16 +1,22 @@
 #include "gamewnd/CRidiziDlg.h"
 
-#include <algorithm>
+#include <ctime>
 
 #include "browser/BrowserSession.h"
+#include "core/FileOps.h"
 #include "core/LauncherProtocol.h"
+#include "core/Log.h"
+#include "core/Process.h"
 #include "core/Settings.h"
 #include "core/StringTable.h"
+#include "gamewnd/CacheCleaner.h"
 #include "gamewnd/LoginHandOver.h"
+#include "gamewnd/ScreenshotFile.h"
 #include "gamewnd/ServiceAddress.h"
+#include "platform/InputFocus.h"
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
-#include "ui/Drawing.h"
+#include "ui/CCustomMessageBox.h"
 #include "ui/LoadPngImage.h"
 #include "ui/ReloadPrompt.h"
 
@@ -25,13 +31,10 @@ using namespace protocol;
 
 constexpr int kChromeTop = 3;
 constexpr unsigned kGamePageFallbackMs = 2000;
-constexpr int kNoticeFromRight = 702;
-constexpr int kNoticeWidth = 180;
-constexpr int kNoticeHeight = 24;
-constexpr int kNoticeTextLeft = 200;
-constexpr ui::Argb kNoticeTextColour{255, 255, 245, 190};
 
 }  // namespace
+
+// --- The tables ----------------------------------------------------------------
 
 struct CRidiziDlg::ChromeButton {
   unsigned id;
@@ -46,13 +49,13 @@ struct CRidiziDlg::ChromeButton {
 // maximize and restore take turns in one place.
 const CRidiziDlg::ChromeButton CRidiziDlg::kChromeButtons[kChromeButtonCount] = {
     {IDC_CLOSE, 207, 208, 227, nullptr, 28, 28, 26, [](CRidiziDlg& d) { d.QuitPrompt(true); }},
-    {IDC_MAXIMIZE, 220, 213, 228, nullptr, 57, 28, 26, [](CRidiziDlg& d) { d.OnMaximize(); }},
-    {IDC_RESTORE, 221, 217, 229, nullptr, 57, 28, 26, [](CRidiziDlg& d) { d.OnRestore(); }},
-    {IDC_MINIMIZE, 209, 210, 230, nullptr, 86, 28, 26, [](CRidiziDlg& d) { d.OnMinimize(); }},
+    {IDC_MAXIMIZE, 220, 213, 228, nullptr, 57, 28, 26, [](CRidiziDlg& d) { d.modes_.Maximize(); }},
+    {IDC_RESTORE, 221, 217, 229, nullptr, 57, 28, 26, [](CRidiziDlg& d) { d.modes_.Restore(); }},
+    {IDC_MINIMIZE, 209, 210, 230, nullptr, 86, 28, 26, [](CRidiziDlg& d) { d.modes_.Minimize(); }},
     {IDC_FULLSCREEN, 224, 214, 234, "全屏/取消全屏（快捷键F11）", 161, 59, 24,
-     [](CRidiziDlg& d) { d.FullScreenOnFromButton(); }},
+     [](CRidiziDlg& d) { d.modes_.FullScreenFromButton(); }},
     {IDC_BOSSKEY, 223, 215, 233, "老板键（快捷键F10）", 263, 97, 24,
-     [](CRidiziDlg& d) { d.BossKeyButton(); }},
+     [](CRidiziDlg& d) { d.modes_.HideForBoss(); }},
     {IDC_CLEARCACHE, 252, 253, 261, "清除缓存", 346, 78, 24, [](CRidiziDlg& d) { d.ClearCache(); }},
     {IDC_REFRESH, 226, 219, 236, "刷新", 429, 78, 24,
      [](CRidiziDlg& d) {
@@ -62,17 +65,87 @@ const CRidiziDlg::ChromeButton CRidiziDlg::kChromeButtons[kChromeButtonCount] = 
     {IDC_SERVER, 211, 212, 231, "选择新的服务器", 493, 59, 24, [](CRidiziDlg& d) { d.ChooseServer(); }},
 };
 
+// The window's messages, each to the part that answers it; all answer 0 but
+// the system commands, which the window handles apart.
+struct CRidiziDlg::MessageRow {
+  unsigned message;
+  void (*handle)(CRidiziDlg&, WPARAM, LPARAM);
+};
+
+const CRidiziDlg::MessageRow CRidiziDlg::kMessages[] = {
+    {platform::WM_LBUTTONDBLCLK, [](CRidiziDlg& d, WPARAM, LPARAM) { d.modes_.OnTitleDoubleClick(); }},
+    {platform::WM_LBUTTONDOWN,
+     [](CRidiziDlg& d, WPARAM, LPARAM point) { d.modes_.OnTitleButtonDown(point); }},
+    {platform::WM_TIMER, [](CRidiziDlg& d, WPARAM id, LPARAM) { d.OnTimer(static_cast<unsigned>(id)); }},
+    {platform::WM_HOTKEY, [](CRidiziDlg& d, WPARAM id, LPARAM) { d.OnHotKey(static_cast<int>(id)); }},
+    {platform::WM_SIZE, [](CRidiziDlg& d, WPARAM kind, LPARAM) { d.modes_.OnSize(kind); }},
+    {platform::WM_ACTIVATE, [](CRidiziDlg& d, WPARAM state, LPARAM) { d.OnActivate(state); }},
+    {WM_TRAY_NOTIFY, [](CRidiziDlg& d, WPARAM, LPARAM mouse) { d.OnTrayNotify(mouse); }},
+    {WM_PEER_REGISTER,
+     [](CRidiziDlg& d, WPARAM peer, LPARAM) { d.modes_.SetPeerWindow(static_cast<unsigned long>(peer)); }},
+    {WM_LHS_BUTTON_CLICKED, [](CRidiziDlg& d, WPARAM, LPARAM) { d.vip_.OnClicked(); }},
+    {WM_HIDE_VIP_CHAT, [](CRidiziDlg& d, WPARAM, LPARAM) { d.HideVipChat(); }},
+    {WM_SERVICE_ADDRESS_READY,
+     [](CRidiziDlg& d, WPARAM, LPARAM) {
+       d.vip_.OnAddressReady(d.tray_.Muted(!d.GetWidget() || d.IsWindowVisible()));
+     }},
+    {WM_VIP_AGENT_JOINED, [](CRidiziDlg& d, WPARAM, LPARAM) { d.vip_.OnAgentJoined(); }},
+    {WM_VIP_NEW_MESSAGE, [](CRidiziDlg& d, WPARAM, LPARAM) { d.vip_.OnNewMessage(); }},
+};
+
+// Commands besides the chrome buttons': the dialog's own, the tray menu's and
+// the cleaner's report.
+struct CRidiziDlg::CommandRow {
+  unsigned id;
+  void (*run)(CRidiziDlg&);
+};
+
+const CRidiziDlg::CommandRow CRidiziDlg::kCommands[] = {
+    // Esc and the system close never end the window; Esc leaves full screen.
+    {platform::IDCANCEL, [](CRidiziDlg& d) { d.modes_.LeaveFullScreen(); }},
+    // Enter in the game view must never end the window.
+    {platform::IDOK, [](CRidiziDlg&) {}},
+    {ID_TRAY_QUIT, [](CRidiziDlg& d) { d.QuitPrompt(true); }},
+    {ID_TRAY_CLEARCACHE, [](CRidiziDlg& d) { d.ClearCache(); }},
+    {ID_TRAY_TOGGLE, [](CRidiziDlg& d) { d.modes_.ToggleVisible(); }},
+    {ID_TRAY_MUTE, [](CRidiziDlg& d) { d.ToggleSoundOff(); }},
+    {ID_CACHE_CLEANED, [](CRidiziDlg& d) { d.OnCacheCleaned(); }},
+};
+
+// The hotkeys: where each one's text comes from and what it does. A text
+// that is missing, names no key or whose key is held elsewhere registers
+// nothing, and the launcher log says so.
+struct CRidiziDlg::HotKeyRow {
+  int id;
+  const char* name;       // the setting in [Setting] that holds the text
+  const char* fixedText;  // or, where not null, the text itself
+  void (*action)(CRidiziDlg&);
+};
+
+const CRidiziDlg::HotKeyRow CRidiziDlg::kHotKeys[] = {
+    {kHotKeyBoss, "screentoggle", nullptr, [](CRidiziDlg& d) { d.modes_.OnBossHotKey(); }},
+    {kHotKeyFullScreen, "fullscreen", nullptr, [](CRidiziDlg& d) { d.modes_.ToggleFullScreenFromHotKey(); }},
+    {kHotKeyScreenshot, "screenshots", nullptr, [](CRidiziDlg& d) { d.TakeScreenshot(); }},
+    // Refreshing only while the launcher has the keyboard focus.
+    {kHotKeyRefresh, "refresh", "F5",
+     [](CRidiziDlg& d) {
+       if (platform::ApplicationHasInputFocus()) d.Refresh();
+     }},
+};
+
+// --- Life ------------------------------------------------------------------------
+
 CRidiziDlg::CRidiziDlg(browser::BrowserSession& session, LoginRunner login, VipChatFactory vipChat)
     : session_(session),
       login_(login ? std::move(login) : LoginRunner([&session](platform::Window* owner) {
         return RunLoginWindow(session, owner);
       })),
-      vipChatFactory_(vipChat ? std::move(vipChat)
-                              : VipChatFactory([&session](platform::Window* main, NoticeButtonRect anchor,
-                                                          const std::string& page) {
-                                  return CreateVipChatWindow(session, main, std::move(anchor), page);
-                                })),
-      gameView_(session) {
+      gameView_(session),
+      vip_(*this, vipChat ? std::move(vipChat)
+                          : VipChatFactory([&session](platform::Window* main, NoticeButtonRect anchor,
+                                                      const std::string& page) {
+                              return CreateVipChatWindow(session, main, std::move(anchor), page);
+                            })) {
   auto& t = Template();
   t.kind = platform::WindowKind::Toplevel;
   t.decorated = false;
@@ -89,98 +162,45 @@ CRidiziDlg::~CRidiziDlg() {
   hotKeys_.reset();
   externalMessages_.reset();
   if (mask_) mask_->DestroyWindow();
-  if (noticeBar_) noticeBar_->DestroyWindow();
-  trayIcon_.Remove();
-}
-
-ui::CTouchButton* CRidiziDlg::Button(unsigned id) {
-  for (std::size_t i = 0; i < kChromeButtonCount; ++i)
-    if (kChromeButtons[i].id == id) return &chromeButtons_[i];
-  return nullptr;
+  tray_.Remove();
 }
 
 void CRidiziDlg::BindMessages() {
   auto& m = Messages();
-  auto command = [&m](unsigned id, auto&& f) { m.OnCommand(id, std::forward<decltype(f)>(f)); };
-  command(platform::IDCANCEL, [this] { OnCancelCommand(); });
-  // Enter in the game view must never end the window.
-  command(platform::IDOK, [] {});
-  m.On(platform::WM_LBUTTONDBLCLK, [this](WPARAM, LPARAM) -> LRESULT {
-    OnTitleDoubleClick();
-    return 0;
-  });
-  m.On(platform::WM_LBUTTONDOWN, [this](WPARAM, LPARAM point) -> LRESULT {
-    OnTitleButtonDown(point);
-    return 0;
-  });
-  for (const ChromeButton& button : kChromeButtons)
-    command(button.id, [this, &button] { button.onClick(*this); });
+  for (const MessageRow& row : kMessages)
+    m.On(row.message, [this, &row](WPARAM w, LPARAM l) -> LRESULT {
+      row.handle(*this, w, l);
+      return 0;
+    });
   m.On(platform::WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return OnSysCommand(w, l); });
-  m.On(platform::WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
-    OnTimer(static_cast<unsigned>(id));
-    return 0;
-  });
-  m.On(platform::WM_HOTKEY, [this](WPARAM id, LPARAM) -> LRESULT {
-    OnHotKey(static_cast<int>(id));
-    return 0;
-  });
-  // The window manager restores a window to the size it had before maximizing,
-  // which for this window is the work area it was fitted to: once the
-  // restore has happened, ask for the restored size.
-  m.On(platform::WM_SIZE, [this](WPARAM kind, LPARAM) -> LRESULT {
-    if (kind == platform::SIZE_RESTORED && restoreSizePending_) {
-      restoreSizePending_ = false;
-      MoveWindow(restoredOrigin_.first, restoredOrigin_.second, kRestoredWidth, kRestoredHeight);
-    }
-    return 0;
-  });
-  m.On(platform::WM_ACTIVATE, [this](WPARAM state, LPARAM) -> LRESULT {
-    OnActivate(state);
-    return 0;
-  });
-  m.On(WM_TRAY_NOTIFY, [this](WPARAM, LPARAM mouse) -> LRESULT {
-    OnTrayNotify(mouse);
-    return 0;
-  });
-  command(ID_TRAY_QUIT, [this] { QuitPrompt(true); });
-  command(ID_TRAY_CLEARCACHE, [this] { ClearCache(); });
-  command(ID_TRAY_TOGGLE, [this] { ToggleVisible(); });
-  command(ID_TRAY_MUTE, [this] { ToggleSoundOff(); });
-  command(ID_CACHE_CLEANED, [this] { OnCacheCleaned(); });
-  m.On(WM_PEER_REGISTER, [this](WPARAM peer, LPARAM) -> LRESULT {
-    peerWindow_ = static_cast<unsigned long>(peer);
-    return 0;
-  });
-  m.On(WM_LHS_BUTTON_CLICKED, [this](WPARAM, LPARAM) -> LRESULT {
-    OnVipNoticeClicked();
-    return 0;
-  });
-  m.On(WM_HIDE_VIP_CHAT, [this](WPARAM, LPARAM) -> LRESULT {
-    HideVipChat();
-    return 0;
-  });
-  m.On(WM_SERVICE_ADDRESS_READY, [this](WPARAM, LPARAM) -> LRESULT {
-    OnServiceAddressReady();
-    return 0;
-  });
-  m.On(WM_VIP_AGENT_JOINED, [this](WPARAM, LPARAM) -> LRESULT {
-    OnVipAgentJoined();
-    return 0;
-  });
-  m.On(WM_VIP_NEW_MESSAGE, [this](WPARAM, LPARAM) -> LRESULT {
-    OnVipNewMessage();
-    return 0;
-  });
+  for (const CommandRow& row : kCommands) m.OnCommand(row.id, [this, &row] { row.run(*this); });
+  for (const ChromeButton& button : kChromeButtons)
+    m.OnCommand(button.id, [this, &button] { button.onClick(*this); });
 }
 
 bool CRidiziDlg::OnInitDialog() {
-  minimizedByButton_ = 0;
   SetWindowText(app::LoadString(app::IDS_PRODUCT_NAME));
   SetWindowSize(kRestoredWidth, kRestoredHeight);
-
   // The game view comes first: the login view then joins its web process,
   // which is running when the hand-over comes, and the game page starts
   // loading before the rest of the window is built.
+  CreateGameView();
+  RunLogin();
+  tray_.Add(this);
+  SetUpChrome();
+  modes_.Start();
+  gameView_.SetFocus();
+  CreateMask();
+  RegisterHotKeys();
+  // Other programs reach the window by its X window id; only the messages
+  // meant for them are taken from outside.
+  externalMessages_ = std::make_unique<platform::LauncherMessages>(this, kFromOtherPrograms);
+  FollowWindowState();
+  vip_.StartAddressWorker(handOverKey_);
+  return true;
+}
+
+void CRidiziDlg::CreateGameView() {
   gameView_.Create("MyWebBrowser", Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight},
                    GTK_WIDGET(GetClientLayout()), IDC_GAMEVIEW);
   // An empty page starts the web process and its page for this view while the
@@ -188,9 +208,12 @@ bool CRidiziDlg::OnInitDialog() {
   if (gameView_.GetWebView()) webkit_web_view_load_uri(gameView_.GetWebView(), "about:blank");
   gameView_.SetCrashPrompt(
       [this] { return ShowPrompt(ui::kReloadCaption, ui::ReloadQuestion("游戏页面")) == platform::IDOK; });
+}
+
+void CRidiziDlg::RunLogin() {
   const std::string handOver = login_(this);
   handOverKey_ = ExtractHandOverKey(handOver);
-  soundOff_ = app::ReadSettingFlag("Setting", "soundoff");
+  tray_.LoadSoundSetting();
   ApplySound();
   // The boss key hides the window: silent until it shows again.
   g_signal_connect_swapped(GetWidget(), "notify::visible",
@@ -199,52 +222,42 @@ bool CRidiziDlg::OnInitDialog() {
   // handed over.
   session_.SiteHosts().AllowHostOf(handOver);
   if (!handOver.empty()) LoadFirstGamePage(handOver);
+}
 
-  AddTrayIcon();
-  SetUpChrome();
-  stripLeft_ = ui::LoadPngImage(203);
-  stripMiddle_ = ui::LoadPngImage(172);
-  stripRight_ = ui::LoadPngImage(206);
-
-  CenterWindow();
-  restoredOrigin_ = {GetWindowRect().left, GetWindowRect().top};
-  SetZoomedLayout(true);
-  gameView_.SetFocus();
-
+void CRidiziDlg::CreateMask() {
   mask_ = std::make_unique<ui::CMenbanDlg>(this);
   if (mask_->Create()) mask_->ShowWindow(false);
+}
 
-  RegisterHotKeys();
-  // Other programs reach the window by its X window id; only the messages
-  // meant for them are taken from outside.
-  externalMessages_ = std::make_unique<platform::LauncherMessages>(this, kFromOtherPrograms);
-  // GDK counts the whole screen as work area while one of its windows is
-  // full screen; the fit on leaving full screen is done again once the
-  // window manager has confirmed it.
+void CRidiziDlg::RegisterHotKeys() {
+  hotKeys_ = std::make_unique<LauncherHotKeys>(*this);
+  for (const HotKeyRow& key : kHotKeys) {
+    const std::string text = key.fixedText ? key.fixedText : app::ReadSetting("Setting", key.name, "");
+    const HotKeyResult result = hotKeys_->Register(key.id, text);
+    if (result != HotKeyResult::kRegistered) app::WriteLog(HotKeyFailureLine(key.name, text, result));
+  }
+}
+
+void CRidiziDlg::OnHotKey(int id) {
+  for (const HotKeyRow& key : kHotKeys)
+    if (key.id == id) key.action(*this);
+}
+
+void CRidiziDlg::FollowWindowState() {
   g_signal_connect(GetWidget(), "window-state-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
-                     auto* me = static_cast<CRidiziDlg*>(self);
-                     const bool left = (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) &&
-                                       !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN);
-                     if (left && !me->fullScreen_ && me->maximized_) {
-                       me->FitToWorkArea();
-                       me->LayoutChrome(platform::GetWorkArea().Width());
-                     }
+                     static_cast<CRidiziDlg*>(self)->modes_.OnWindowState(*event);
                      return FALSE;
                    }),
                    this);
-  StartServiceAddressWorker();
-  return true;
 }
 
-void CRidiziDlg::StartServiceAddressWorker() {
-  // The worker keeps the result box alive and reaches the window only through
-  // a weak reference, so a window that closes first is never touched.
-  gamewnd::StartServiceAddressWorker(handOverKey_,
-                                     [box = serviceAddress_, window = Ref()](std::string address) {
-                                       box->address = std::move(address);
-                                       window.PostMessage(WM_SERVICE_ADDRESS_READY, 0, 0);
-                                     });
+// --- Chrome ------------------------------------------------------------------------
+
+ui::CTouchButton* CRidiziDlg::Button(unsigned id) {
+  for (std::size_t i = 0; i < kChromeButtonCount; ++i)
+    if (kChromeButtons[i].id == id) return &chromeButtons_[i];
+  return nullptr;
 }
 
 void CRidiziDlg::SetUpChrome() {
@@ -255,6 +268,9 @@ void CRidiziDlg::SetUpChrome() {
     button.SetImages(spec.normal, spec.hover, spec.pressed);
     if (spec.toolTip) button.SetToolTipText(spec.toolTip, true);
   }
+  stripLeft_ = ui::LoadPngImage(203);
+  stripMiddle_ = ui::LoadPngImage(172);
+  stripRight_ = ui::LoadPngImage(206);
 }
 
 void CRidiziDlg::LayoutChrome(int width) {
@@ -262,16 +278,7 @@ void CRidiziDlg::LayoutChrome(int width) {
     const ChromeButton& spec = kChromeButtons[i];
     chromeButtons_[i].SetWindowPos(width - spec.fromRight, kChromeTop, spec.width, spec.height);
   }
-  if (noticeButton_.HasWidget())
-    noticeButton_.SetWindowPos(width - kNoticeFromRight, kChromeTop, kNoticeWidth, kNoticeHeight);
-}
-
-void CRidiziDlg::FitToWorkArea() {
-  // The work area's size at the screen's corner, whatever side the panel is on.
-  const Rect area = platform::GetWorkArea();
-  MoveWindow(0, 0, area.Width(), area.Height());
-  gameView_.MoveWindow(Rect{0, kTitleHeight, area.Width(), area.Height()});
-  Invalidate();
+  vip_.Layout(width);
 }
 
 void CRidiziDlg::ShowMaximizeButton(bool maximizeVisible) {
@@ -283,12 +290,16 @@ void CRidiziDlg::ShowChromeButtons(bool show) {
   for (ui::CTouchButton& button : chromeButtons_) button.ShowWindow(show);
 }
 
+void CRidiziDlg::FullScreenChanged(bool fullScreen) {
+  notice_.UpdateBar(fullScreen);
+}
+
 void CRidiziDlg::HideVipChat() {
-  if (vipChat_) vipChat_->Hide();
+  vip_.HideChat();
 }
 
 void CRidiziDlg::OnPaint(cairo_t* cr) {
-  if (fullScreen_) return;
+  if (modes_.IsFullScreen()) return;
   const int width = GetClientRect().Width();
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width, kTitleHeight);
@@ -311,13 +322,7 @@ void CRidiziDlg::OnPaint(cairo_t* cr) {
   tile(stripMiddle_.get(), leftWidth, width - leftWidth - rightWidth,
        stripMiddle_ ? stripMiddle_->GetHeight() : 0);
   tile(stripRight_.get(), width - rightWidth, rightWidth, stripRight_ ? stripRight_->GetHeight() : 0);
-  if (!stripNotice_.empty()) {
-    // Right of the product name, left of where the notice button goes.
-    const double left = kNoticeTextLeft;
-    ui::DrawString(cr, stripNotice_, ui::SongTi9(),
-                   ui::RectF{left, 0, std::max(0.0, width - kNoticeFromRight - 8 - left), kTitleHeight},
-                   ui::TextFormat{ui::TextAlign::Near, true, true, true}, kNoticeTextColour);
-  }
+  notice_.Paint(cr, width);
   cairo_restore(cr);
 }
 
@@ -336,81 +341,7 @@ bool CRidiziDlg::OnUnhandledKey(const GdkEventKey& event) {
   return false;
 }
 
-// --- Maximize, restore, minimize, dragging ---------------------------------
-
-void CRidiziDlg::RememberRestoredPlace() {
-  // The fit to the work area moves the window to the screen's corner, so the
-  // window manager would restore it there; keep where it stood.
-  if (IsWindowVisible() && !IsZoomed() && !fullScreen_) {
-    const Rect rect = GetWindowRect();
-    restoredOrigin_ = {rect.left, rect.top};
-  }
-}
-
-void CRidiziDlg::SetZoomedLayout(bool maximized) {
-  maximized_ = maximized;
-  if (maximized) {
-    SendMessage(platform::WM_SYSCOMMAND, platform::SC_MAXIMIZE, 0);
-    FitToWorkArea();
-  } else {
-    RestoreToRestoredSize();
-    gameView_.MoveWindow(Rect{0, kTitleHeight, kRestoredWidth, kRestoredHeight});
-  }
-  LayoutChrome(maximized ? platform::GetWorkArea().Width() : kRestoredWidth);
-  ShowMaximizeButton(!maximized);
-  Invalidate();
-}
-
-void CRidiziDlg::OnMaximize() {
-  RememberRestoredPlace();
-  minimizedByButton_ = 0;
-  SetZoomedLayout(true);
-  if (GetWidget()) gtk_widget_grab_focus(GetWidget());
-  HideVipChat();
-}
-
-void CRidiziDlg::OnRestore() {
-  minimizedByButton_ = 0;
-  SetZoomedLayout(false);
-  HideVipChat();
-}
-
-void CRidiziDlg::RestoreToRestoredSize() {
-  // A size asked for while still maximized is lost: ask once the window
-  // manager reports the restore.
-  restoreSizePending_ = IsZoomed();
-  SendMessage(platform::WM_SYSCOMMAND, platform::SC_RESTORE, 0);
-  if (!restoreSizePending_) SetWindowSize(kRestoredWidth, kRestoredHeight);
-}
-
-void CRidiziDlg::OnMinimize() {
-  HideVipChat();
-  gameView_.SetFocus();
-  minimizedByButton_ = 1;
-  SendMessage(platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
-}
-
-void CRidiziDlg::OnTitleDoubleClick() {
-  gameView_.SetFocus();
-  const bool maximize = !IsZoomed();
-  if (maximize) RememberRestoredPlace();
-  SetZoomedLayout(maximize);
-}
-
-void CRidiziDlg::OnTitleButtonDown(LPARAM point) {
-  HideVipChat();
-  // A zoomed window stays where it is; a restored one follows the pointer.
-  if (!IsZoomed()) WindowProc(platform::WM_NCLBUTTONDOWN, platform::HTCAPTION, point);
-}
-
-LRESULT CRidiziDlg::OnSysCommand(WPARAM wParam, LPARAM lParam) {
-  const unsigned command = static_cast<unsigned>(wParam & 0xFFF0u);
-  if (command == platform::SC_CLOSE) QuitPrompt(false);
-  if (command == platform::SC_RESTORE && maximized_) SetTimer(kTimerFitAfterRestore, 10);
-  return DefWindowProc(platform::WM_SYSCOMMAND, wParam, lParam);
-}
-
-// --- Timers and VIP notice ---------------------------------------------------
+// --- Messages ------------------------------------------------------------------------
 
 // A view's first paint waits, up to half a second, for its web process to
 // deliver a frame; while that process is busy with the game page the window
@@ -439,82 +370,119 @@ void CRidiziDlg::OnTimer(unsigned id) {
       if (gameView_.GetWidget()) gtk_widget_set_child_visible(gameView_.GetWidget(), TRUE);
       break;
     case kTimerFitAfterRestore:
-      FitToWorkArea();
-      KillTimer(kTimerFitAfterRestore);
+      modes_.OnFitAfterRestoreTimer();
       break;
     case kTimerFlashOn:
-      if (noticeButton_.HasWidget()) {
-        noticeButton_.SetHighlight(1);
-        noticeButton_.Invalidate();
-      } else {
-        KillTimer(kTimerFlashOn);
-      }
-      SetTimer(kTimerFlashOff, 200);
-      if (--flashCountdown_ <= 0) KillTimer(kTimerFlashOn);
-      break;
-    case kTimerStripNotice:
-      ClearStripNotice();
+      vip_.OnFlashOn();
       break;
     case kTimerFlashOff:
-      KillTimer(kTimerFlashOff);
-      if (noticeButton_.HasWidget()) {
-        noticeButton_.SetHighlight(0);
-        noticeButton_.Invalidate();
-      }
+      vip_.OnFlashOff();
+      break;
+    case kTimerStripNotice:
+      notice_.Clear(modes_.IsFullScreen());
       break;
   }
 }
 
-std::optional<Rect> CRidiziDlg::NoticeButtonScreenRect() const {
-  if (!noticeButton_.HasWidget()) return std::nullopt;
-  const Rect window = GetWindowRect();
-  const Rect& button = noticeButton_.GetRect();
-  return Rect::FromSize(window.left + button.left, window.top + button.top, button.Width(), button.Height());
+LRESULT CRidiziDlg::OnSysCommand(WPARAM wParam, LPARAM lParam) {
+  const unsigned command = static_cast<unsigned>(wParam & 0xFFF0u);
+  if (command == platform::SC_CLOSE) QuitPrompt(false);
+  modes_.OnSysCommand(command);
+  return DefWindowProc(platform::WM_SYSCOMMAND, wParam, lParam);
 }
 
-void CRidiziDlg::OnServiceAddressReady() {
-  if (vipChat_) return;  // one chat window per main window
-  vipChat_ = vipChatFactory_(
-      this, [this] { return NoticeButtonScreenRect(); }, serviceAddress_->address);
+void CRidiziDlg::OnTrayNotify(LPARAM mouseMessage) {
+  if (mouseMessage == platform::WM_LBUTTONDOWN) {
+    gameView_.SetFocus();
+    ShowWindow(true);
+    Present();
+  } else if (mouseMessage == platform::WM_RBUTTONUP) {
+    tray_.PopUpMenuAtPointer();
+  }
+}
+
+void CRidiziDlg::OnActivate(WPARAM state) {
+  if (state != 0 && modes_.IsFullScreen() && !IsIconic()) Invalidate();
+}
+
+// --- Actions ---------------------------------------------------------------------
+
+int CRidiziDlg::ShowPrompt(const std::string& caption, const std::string& text) {
+  ui::CCustomMessageBox box(this);
+  box.SetCaptionAndText(caption, text);
+  return box.DoModal();
+}
+
+void CRidiziDlg::QuitPrompt(bool fromCommand) {
+  if (fromCommand) HideVipChat();
+  const std::string text = "是否退出" + app::LoadString(app::IDS_PRODUCT_NAME) + "？";
+  if (ShowPrompt("关闭提示", text) != platform::IDOK) return;
+  tray_.Remove();
+  EndDialog(0);
+}
+
+void CRidiziDlg::RestartLauncher() {
+  // The new copy shows the login window again; this one goes without its
+  // close steps. The tray icon goes first so that no dead icon stays behind.
+  platform::SpawnDetached(platform::GetModuleFileName(), {});
+  tray_.Remove();
+  platform::ExitProcessNow(0);
+}
+
+void CRidiziDlg::ChooseServer() {
+  HideVipChat();
+  if (ShowPrompt("选服", "您是否退出当前服务器，重新选择新服务器？") != platform::IDOK) return;
+  RestartLauncher();
+}
+
+void CRidiziDlg::Refresh() {
+  gameView_.Refresh();
+}
+
+void CRidiziDlg::ClearCache() {
+  if (mask_ && mask_->HasWindow()) {
+    const Rect rect = GetWindowRect();
+    mask_->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
+    mask_->SetTimer(ui::CMenbanDlg::kAnimationTimer, 200);
+    mask_->ShowWindow(true);
+  }
+  HideVipChat();
+  StartCacheCleaner(Ref());
+}
+
+void CRidiziDlg::OnCacheCleaned() {
+  HideVipChat();
+  if (mask_) {
+    mask_->KillTimer(ui::CMenbanDlg::kAnimationTimer);
+    mask_->ShowWindow(false);
+  }
+}
+
+// A PNG of the visible game page in the player's pictures folder, and a short
+// notice in the strip that names it.
+void CRidiziDlg::TakeScreenshot() {
+  // Only what the player sees: nothing while the boss key hides the window or
+  // it is minimized.
+  if (!IsWindowVisible() || IsIconic()) return;
+  const std::time_t when = std::time(nullptr);
+  gameView_.SnapshotPng([window = Ref(), when](std::string png) {
+    const std::string saved = SaveScreenshot(ScreenshotFolder(), when, png);
+    if (auto* self = static_cast<CRidiziDlg*>(window.Get()))
+      self->notice_.Show(saved.empty() ? "截图保存失败" : "截图已保存：" + platform::FileNameOf(saved),
+                         self->modes_.IsFullScreen());
+  });
+}
+
+void CRidiziDlg::ToggleSoundOff() {
+  tray_.ToggleSoundOff();
   ApplySound();
 }
 
-void CRidiziDlg::OnVipAgentJoined() {
-  // The chat window that sent this keeps the name; a message carries no text.
-  vipAgentName_ = vipChat_ ? vipChat_->AgentName() : std::string();
-  if (noticeButton_.HasWidget()) {
-    // A second agent: the button is there already, only its texts change.
-    noticeButton_.SetText(vipAgentName_);
-    noticeButton_.SetToolTipText(vipAgentName_, true);
-    noticeButton_.Invalidate();
-    return;
-  }
-  noticeButton_.SetImages(ui::LoadPngImage(333), ui::LoadPngImage(319), ui::LoadPngImage(319));
-  noticeButton_.SetTextOffsets(-10, 4);
-  noticeButton_.SetText(vipAgentName_);
-  noticeButton_.Create(this, Rect{}, 0);
-  noticeButton_.SetToolTipText(vipAgentName_, true);
-  noticeButton_.ShowWindow(true);
-  LayoutChrome(GetClientRect().Width());
-}
-
-void CRidiziDlg::OnVipNewMessage() {
-  if (!noticeButton_.HasWidget()) return;
-  flashCountdown_ = 5;
-  KillTimer(kTimerFlashOn);
-  KillTimer(kTimerFlashOff);
-  SetTimer(kTimerFlashOn, 500);
-}
-
-void CRidiziDlg::OnVipNoticeClicked() {
-  if (!vipChat_) return;
-  vipChat_->ShowBelowNoticeButton();
-  KillTimer(kTimerFlashOn);
-  KillTimer(kTimerFlashOff);
-  if (noticeButton_.HasWidget()) {
-    noticeButton_.SetHighlight(0);
-    noticeButton_.Invalidate();
-  }
+void CRidiziDlg::ApplySound() {
+  // Hidden by the boss key (not minimized): a hidden game makes no sound.
+  const bool mute = tray_.Muted(!GetWidget() || IsWindowVisible());
+  gameView_.SetMuted(mute);
+  vip_.SetMuted(mute);
 }
 
 }  // namespace gamewnd

@@ -20,7 +20,11 @@ class CHotKeyTable {
   // The key's virtual-key code, or 0 for a name not in the table (exact,
   // case-sensitive lookup).
   std::uint32_t Find(std::string_view name) const;
-  size_t size() const { return keys_.size(); }
+  // Calls f(name, code) for every key, in name order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& [name, code] : keys_) f(std::string_view(name), code);
+  }
 
  private:
   std::map<std::string, std::uint32_t, std::less<>> keys_;  // looked up by view

@@ -54,16 +54,17 @@ void GlobalHotKeys::UngrabAll(const Grab& g) {
   gdk_x11_display_error_trap_pop_ignored(gdpy);
 }
 
-bool GlobalHotKeys::Register(int id, std::uint32_t modifiers, std::uint32_t vk) {
+HotKeyGrab GlobalHotKeys::Register(int id, std::uint32_t modifiers, std::uint32_t vk) {
   Display* dpy = XDisplay();
-  if (!dpy || grabs_.count(id)) return false;
+  if (!dpy) return HotKeyGrab::kNoDisplay;
+  if (grabs_.count(id)) return HotKeyGrab::kIdInUse;
   const KeySym sym = KeysymForVirtualKey(vk);
   const int keycode = sym ? XKeysymToKeycode(dpy, sym) : 0;
-  if (keycode == 0) return false;
+  if (keycode == 0) return HotKeyGrab::kNoKeyHere;
   const Grab g{keycode, X11ModifierMask(modifiers)};
-  if (!GrabAll(g)) return false;
+  if (!GrabAll(g)) return HotKeyGrab::kHeldElsewhere;
   grabs_[id] = g;
-  return true;
+  return HotKeyGrab::kGrabbed;
 }
 
 bool GlobalHotKeys::Unregister(int id) {

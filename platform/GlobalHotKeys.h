@@ -10,6 +10,15 @@
 
 namespace platform {
 
+// What became of a key asked for.
+enum class HotKeyGrab {
+  kGrabbed,
+  kNoDisplay,      // no X display
+  kIdInUse,        // the id holds a key already
+  kNoKeyHere,      // the virtual-key code has no key on this keyboard
+  kHeldElsewhere,  // another program holds the key (the grab answered BadAccess)
+};
+
 class GlobalHotKeys {
  public:
   using Handler = std::function<void(int id)>;
@@ -20,9 +29,9 @@ class GlobalHotKeys {
   GlobalHotKeys& operator=(const GlobalHotKeys&) = delete;
 
   // Grabs the key for `id` (modifiers as MOD_ALT/MOD_CONTROL/MOD_SHIFT, a
-  // Windows virtual-key code). False when the key has no X key here or is
-  // taken by another program. Registering an id that is in use fails.
-  bool Register(int id, std::uint32_t modifiers, std::uint32_t vk);
+  // Windows virtual-key code); anything but kGrabbed says why not.
+  // Registering an id that is in use fails.
+  HotKeyGrab Register(int id, std::uint32_t modifiers, std::uint32_t vk);
   bool Unregister(int id);
 
  private:

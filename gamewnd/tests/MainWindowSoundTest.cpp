@@ -35,18 +35,19 @@ TEST(MainWindowSound, SoundOffMutesBothPagesTheTrayTogglesItAndTheBossKeySilence
   CRidiziDlg dlg(session, [handOver](platform::Window*) { return handOver; });
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
-  ASSERT_TRUE(PumpUntil([&] { return dlg.VipChat() != nullptr; }, 30000)) << "no chat page";
+  ASSERT_TRUE(PumpUntil([&] { return dlg.Vip().Chat() != nullptr; }, 30000)) << "no chat page";
   // What WebKit says of each view.
   auto muted = [&](bool both) {
-    return dlg.GameView().IsMuted() == both && dlg.VipChat()->IsMuted() == both;
+    return dlg.GameView().IsMuted() == both && dlg.Vip().Chat()->IsMuted() == both;
   };
   EXPECT_TRUE(muted(true)) << "soundoff=1 at the start";
 
-  ASSERT_TRUE(PumpUntil([&] { return dlg.Tray().IsEmbedded(); }, 5000)) << "no tray took the icon";
-  testing_support::ChooseTrayItem(dlg.Tray(), kMuteItem);  // 取消静音
+  ASSERT_TRUE(PumpUntil([&] { return dlg.Tray().Icon().IsEmbedded(); }, 5000)) << "no tray took the icon";
+  testing_support::ChooseTrayItem(dlg.Tray().Icon(), kMuteItem);  // 取消静音
   ASSERT_TRUE(PumpUntil([&] { return muted(false); })) << "the tray did not turn the sound on";
   EXPECT_EQ(app::ReadSetting("Setting", "soundoff", ""), "0");
-  EXPECT_EQ(testing_support::TrayItemText(dlg.Tray(), kMuteItem), "取消静音") << "the menu as it was shown";
+  EXPECT_EQ(testing_support::TrayItemText(dlg.Tray().Icon(), kMuteItem), "取消静音")
+      << "the menu as it was shown";
 
   // Hidden by the boss key: silent; shown again: as before.
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
@@ -54,8 +55,8 @@ TEST(MainWindowSound, SoundOffMutesBothPagesTheTrayTogglesItAndTheBossKeySilence
   ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
   ASSERT_TRUE(PumpUntil([&] { return dlg.IsWindowVisible() && muted(false); })) << "silent after showing";
 
-  testing_support::ChooseTrayItem(dlg.Tray(), kMuteItem);
-  EXPECT_EQ(testing_support::TrayItemText(dlg.Tray(), kMuteItem), "静音");
+  testing_support::ChooseTrayItem(dlg.Tray().Icon(), kMuteItem);
+  EXPECT_EQ(testing_support::TrayItemText(dlg.Tray().Icon(), kMuteItem), "静音");
   ASSERT_TRUE(PumpUntil([&] { return muted(true); })) << "the tray did not turn the sound off";
   EXPECT_EQ(app::ReadSetting("Setting", "soundoff", ""), "1");
   // Turned off by the player, the sound stays off after hiding and showing.

@@ -15,6 +15,7 @@
 #include "gamewnd/CRidiziDlg.h"
 #include "gamewnd/CacheCleaner.h"
 #include "gamewnd/tests/TrayMenuInput.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/Screen.h"
 #include "platform/UiThread.h"
 #include "platform/WebContext.h"
@@ -92,7 +93,7 @@ class TestDlg : private WithSession, public CRidiziDlg {
     }
     const platform::LRESULT result = CRidiziDlg::WindowProc(message, w, l);
     // Each tick of the flash timer that lights the button is one flash.
-    if (message == platform::WM_TIMER && w == kTimerFlashOn && NoticeButton().GetHighlight() == 1) ++flashes;
+    if (message == platform::WM_TIMER && w == kTimerFlashOn && Vip().Button().GetHighlight() == 1) ++flashes;
     return result;
   }
   int flashes = 0;
@@ -161,6 +162,15 @@ class MainWindow : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&] { return dlg->IsActive(); }, 10000));
   }
   void Key(const char* key) { ASSERT_TRUE(testing_support::RunXdotool({"key", key})); }
+  // Types `key`, then F8 on a grab of the test's own; the X server delivers
+  // in order, so once F8 has come `key` has been handled too.
+  void KeyThenSentinel(const char* key) {
+    bool seen = false;
+    platform::GlobalHotKeys sentinel([&](int) { seen = true; });
+    ASSERT_EQ(sentinel.Register(1, 0, 119), platform::HotKeyGrab::kGrabbed);
+    ASSERT_TRUE(testing_support::RunXdotool({"key", key, "F8"}));
+    ASSERT_TRUE(PumpUntil([&] { return seen; }, 10000)) << "the sentinel key never came";
+  }
   void WaitLayoutSettled(int width) {
     ASSERT_TRUE(PumpUntil([&] { return dlg->Button(IDC_CLOSE)->GetRect().left == width - 28; }, 10000));
   }
@@ -218,7 +228,7 @@ TEST_F(MainWindow, StartsFittedToTheWorkAreaWithItsChromeInPlace) {
   g_list_free(children);
   EXPECT_EQ(shown, 9);
   ASSERT_TRUE(PumpUntil([&] { return Allocation(dlg->GameView().GetWidget()) == Rect{0, 30, 1280, 768}; }));
-  EXPECT_TRUE(dlg->Tray().IsAdded());
+  EXPECT_TRUE(dlg->Tray().Icon().IsAdded());
 
   // The worker resolved the VIP address for server 2 and the chat window was
   // made with it, escapes and all.
@@ -232,7 +242,7 @@ TEST_F(MainWindow, DoubleClickOnTheStripRestoresAndMaximizes) {
   ASSERT_TRUE(PumpUntil(
       [&] { return !dlg->IsZoomed() && RootRect(*dlg) == Rect::FromSize(140, 34, 1000, 700); }, 10000))
       << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
-  EXPECT_FALSE(dlg->IsMaximizedLayout());
+  EXPECT_FALSE(dlg->IsZoomed());
   WaitLayoutSettled(1000);
   EXPECT_TRUE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
   EXPECT_FALSE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
@@ -253,19 +263,19 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   const std::string name = "客服小美";
   chat->agentName = name;
   dlg->SendMessage(WM_VIP_AGENT_JOINED);
-  ASSERT_TRUE(dlg->NoticeButton().HasWidget());
-  EXPECT_EQ(dlg->NoticeButton().GetText(), name);
-  EXPECT_EQ(dlg->NoticeButton().GetRect(), Rect::FromSize(1280 - 702, 3, 180, 24));
-  ASSERT_TRUE(dlg->NoticeButtonScreenRect());
-  EXPECT_EQ(dlg->NoticeButtonScreenRect()->left, 578);
+  ASSERT_TRUE(dlg->Vip().Button().HasWidget());
+  EXPECT_EQ(dlg->Vip().Button().GetText(), name);
+  EXPECT_EQ(dlg->Vip().Button().GetRect(), Rect::FromSize(1280 - 702, 3, 180, 24));
+  ASSERT_TRUE(dlg->Vip().ButtonScreenRect());
+  EXPECT_EQ(dlg->Vip().ButtonScreenRect()->left, 578);
   // The image's see-through corners show the title strip on the screen.
   platform::CairoSurfacePtr strip(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, kTitleHeight));
   {
     platform::CairoPtr cr(cairo_create(strip.get()));
     dlg->PaintClient(cr.get());
   }
-  const Rect notice = dlg->NoticeButton().GetRect();
-  const Rect onScreen = *dlg->NoticeButtonScreenRect();
+  const Rect notice = dlg->Vip().Button().GetRect();
+  const Rect onScreen = *dlg->Vip().ButtonScreenRect();
   for (const auto& [x, y] :
        {std::pair{0, 0}, std::pair{notice.Width() - 1, 0}, std::pair{0, notice.Height() - 1},
         std::pair{notice.Width() - 1, notice.Height() - 1}}) {
@@ -282,14 +292,14 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
   ASSERT_TRUE(
       PumpUntil([&] { return !dlg->HasTimer(kTimerFlashOn) && !dlg->HasTimer(kTimerFlashOff); }, 20000));
   EXPECT_EQ(dlg->flashes, 5);
-  EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
+  EXPECT_EQ(dlg->Vip().Button().GetHighlight(), 0);
 
   // A click while it flashes: the chat window shows and the flashing ends.
   dlg->SendMessage(WM_VIP_NEW_MESSAGE);
-  ASSERT_TRUE(PumpUntil([&] { return dlg->NoticeButton().GetHighlight() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Vip().Button().GetHighlight() == 1; }));
   ClickAt(notice.left + 90, notice.top + 12);
   EXPECT_TRUE(PumpUntil([&] { return chat->shows == 1; }, 5000));
-  EXPECT_EQ(dlg->NoticeButton().GetHighlight(), 0);
+  EXPECT_EQ(dlg->Vip().Button().GetHighlight(), 0);
   EXPECT_FALSE(dlg->HasTimer(kTimerFlashOn));
   EXPECT_FALSE(dlg->HasTimer(kTimerFlashOff));
 }
@@ -297,8 +307,7 @@ TEST_F(MainWindow, VipNoticeFlashesFiveTimesAndAClickStopsIt) {
 TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ActivateMain();
   Key("Return");
-  Key("Escape");
-  testing_support::XRoundTrip();  // both keys were handled
+  KeyThenSentinel("Escape");
   EXPECT_TRUE(dlg->IsWindowVisible());
 
   ActivateOther();
@@ -311,10 +320,10 @@ TEST_F(MainWindow, BossKeyWorksFromAnotherWindowAndEnterEscNeverClose) {
   ActivateMain();
   ClickButton(IDC_MINIMIZE);
   ASSERT_TRUE(PumpUntil([&] { return dlg->IsIconic(); }, 10000));
-  EXPECT_EQ(dlg->MinimizedByButton(), 1);
+  EXPECT_EQ(dlg->Modes().MinimizedByButton(), 1);
   Key("F10");
   ASSERT_TRUE(PumpUntil([&] { return !dlg->IsIconic() && dlg->IsZoomed() && dlg->IsWindowVisible(); }));
-  EXPECT_EQ(dlg->MinimizedByButton(), 0);
+  EXPECT_EQ(dlg->Modes().MinimizedByButton(), 0);
 }
 
 // Hidden and shown again with the boss key, a window the player moved comes
@@ -387,34 +396,44 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
   Restore();
 
   ActivateOther();
-  Key("F11");
-  testing_support::XRoundTrip();  // the key was handled
-  EXPECT_FALSE(dlg->IsFullScreen());
+  KeyThenSentinel("F11");
+  EXPECT_FALSE(dlg->Modes().IsFullScreen());
 
   ActivateMain();
   Key("F11");
-  ASSERT_TRUE(PumpUntil([&] { return dlg->IsFullScreen() && RootRect(*dlg) == platform::GetScreenRect(); }))
-      << dlg->IsFullScreen() << " " << Show(RootRect(*dlg));
+  ASSERT_TRUE(PumpUntil([&] {
+    return dlg->Modes().IsFullScreen() && RootRect(*dlg) == platform::GetScreenRect();
+  })) << dlg->Modes().IsFullScreen()
+      << " " << Show(RootRect(*dlg));
   EXPECT_FALSE(dlg->Button(IDC_CLOSE)->IsWindowVisible());
   ASSERT_TRUE(
       PumpUntil([&] { return Allocation(dlg->GameView().GetWidget()) == platform::GetScreenRect(); }));
 
   Key("F11");
-  ASSERT_TRUE(PumpUntil([&] { return !dlg->IsFullScreen() && RootRect(*dlg) == platform::GetWorkArea(); }))
-      << dlg->IsFullScreen() << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
-  EXPECT_TRUE(dlg->IsMaximizedLayout());
+  ASSERT_TRUE(PumpUntil([&] {
+    return !dlg->Modes().IsFullScreen() && RootRect(*dlg) == platform::GetWorkArea();
+  })) << dlg->Modes().IsFullScreen()
+      << dlg->IsZoomed() << " " << Show(RootRect(*dlg));
+  EXPECT_TRUE(PumpUntil([&] { return dlg->IsZoomed(); }));
   EXPECT_TRUE(dlg->Button(IDC_RESTORE)->IsWindowVisible());
   EXPECT_FALSE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
 }
 
-// A settings file without "screentoggle" and with an unknown "fullscreen" key
-// registers neither: the bare 0 key stays with the other programs, and the
-// launcher log says why.
-TEST(MainWindowHotKeys, AMissingOrUnknownKeyRegistersNothing) {
+// Every hotkey that fails to register is in the launcher log with its key and
+// why: "screentoggle" missing, "fullscreen" naming no key, "screenshots" on a
+// key another X client holds. None of them is grabbed (the bare 0 key stays
+// with the other programs); F5 still is.
+TEST(MainWindowHotKeys, EachKeyThatFailsIsLoggedWithItsReason) {
   MRLN_REQUIRE_DISPLAY();
   if (!std::getenv("VEX_PLATFORM_URL")) GTEST_SKIP() << "needs the GUI bench";
   testing_support::TempHome home;
-  testing_support::WriteFile(app::SettingsFilePath(), "[Setting]\r\nfullscreen=Ctrl+Nope\r\n");
+  testing_support::WriteFile(app::SettingsFilePath(),
+                             "[Setting]\r\nfullscreen=Ctrl+Nope\r\nscreenshots=F12\r\n");
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  XGrabKey(other, XKeysymToKeycode(other, GDK_KEY_F12), 0, DefaultRootWindow(other), False, GrabModeAsync,
+           GrabModeAsync);
+  XSync(other, False);
   browser::BrowserSession session;
   CRidiziDlg dlg(
       session, [](platform::Window*) { return std::string(); },
@@ -422,26 +441,38 @@ TEST(MainWindowHotKeys, AMissingOrUnknownKeyRegistersNothing) {
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
   ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 10000));
-  testing_support::OtherProgramWindow other(900, 300, 200, 100);
-  ASSERT_TRUE(other.Activate());
-  ASSERT_TRUE(testing_support::RunXdotool({"key", "0"}));
-  ASSERT_TRUE(testing_support::RunXdotool({"key", "F10"}));
-  testing_support::XRoundTrip();  // both keys were handled: a boss key would have hidden it
+  // The game view's web process up and its empty page loaded: a test that
+  // ends while it is still starting leaves its accessibility registry behind.
+  ASSERT_TRUE(PumpUntil([&] { return !webkit_web_view_is_loading(dlg.GameView().GetWebView()); }, 10000));
+  testing_support::OtherProgramWindow window(900, 300, 200, 100);
+  ASSERT_TRUE(window.Activate());
+  // F8 comes after the keys under test; the X server delivers in order, so
+  // once it is here a boss key would have hidden the window.
+  bool sentinel = false;
+  platform::GlobalHotKeys sentinelKey([&](int) { sentinel = true; });
+  ASSERT_EQ(sentinelKey.Register(1, 0, 119), platform::HotKeyGrab::kGrabbed);
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "0", "F10", "F8"}));
+  ASSERT_TRUE(PumpUntil([&] { return sentinel; }, 10000));
   EXPECT_TRUE(gtk_widget_get_mapped(dlg.GetWidget()));
+  XCloseDisplay(other);
+
   const std::string log = app::Utf16LeToUtf8(testing_support::ReadFile(app::LogFilePath()));
-  EXPECT_NE(log.find("Hotkey not registered:screentoggle is missing"), std::string::npos) << log;
-  EXPECT_NE(log.find("Hotkey not registered:fullscreen=Ctrl+Nope names no key"), std::string::npos) << log;
+  for (const char* line : {"Hotkey not registered:screentoggle is missing",
+                           "Hotkey not registered:fullscreen=Ctrl+Nope names no key",
+                           "Hotkey not registered:screenshots=F12 is held by another program"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " not in:\n" << log;
+  EXPECT_EQ(log.find("refresh"), std::string::npos) << log;
 }
 
 // Clicks the tray icon's menu item `index` with the real pointer.
 void ChooseTrayItem(TestDlg& dlg, int index) {
-  testing_support::ChooseTrayItem(dlg.Tray(), index);
+  testing_support::ChooseTrayItem(dlg.Tray().Icon(), index);
 }
 
 TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
-  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().IsEmbedded(); }, 5000)) << "no tray took the icon";
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().Icon().IsEmbedded(); }, 5000)) << "no tray took the icon";
   GdkRectangle icon;
-  ASSERT_TRUE(dlg->Tray().GetScreenRect(&icon));
+  ASSERT_TRUE(dlg->Tray().Icon().GetScreenRect(&icon));
   EXPECT_GT(icon.y, 768 - 1);  // in the panel below the work area
 
   ChooseTrayItem(*dlg, 0);  // 隐藏/显示(F10)
@@ -454,7 +485,6 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
   ChooseTrayItem(*dlg, 2);  // 退出, cancelled
   ASSERT_TRUE(PumpUntil([&] { return !dlg->prompts.empty(); }));
   EXPECT_EQ(dlg->prompts.back(), "关闭提示|是否退出Mirelune极速登录器？");
-  EXPECT_TRUE(dlg->IsTrayIconAdded());
   EXPECT_TRUE(dlg->Tray().IsAdded());
   EXPECT_TRUE(dlg->IsWindowVisible());
 
@@ -480,8 +510,7 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
   // Confirmed: the icon goes and the window ends.
   dlg->promptAnswer = platform::IDOK;
   ClickButton(IDC_CLOSE);
-  EXPECT_TRUE(PumpUntil([&] { return !dlg->IsTrayIconAdded(); }, 5000));
-  EXPECT_FALSE(dlg->Tray().IsAdded());
+  EXPECT_TRUE(PumpUntil([&] { return !dlg->Tray().IsAdded(); }, 5000));
 }
 
 // Where a panel shows StatusNotifierItems, the same menu acts through it: a
@@ -490,8 +519,9 @@ TEST_F(MainWindow, TrayMenuTogglesQuitsOnlyWhenConfirmedAndClearsTheCache) {
 TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
   testing_support::TestStatusNotifierWatcher watcher;
   ASSERT_TRUE(watcher.Appear());
-  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().IsStatusNotifierItem() && !watcher.items.empty(); }, 5000));
-  EXPECT_FALSE(dlg->Tray().HasXEmbedIcon());
+  ASSERT_TRUE(
+      PumpUntil([&] { return dlg->Tray().Icon().IsStatusNotifierItem() && !watcher.items.empty(); }, 5000));
+  EXPECT_FALSE(dlg->Tray().Icon().HasXEmbedIcon());
   const auto item = watcher.items.back();
   const std::string menu = watcher.ItemText(item, "Menu");
   std::string error;
@@ -521,7 +551,7 @@ TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
   click(2);  // cancelled
   ASSERT_TRUE(PumpUntil([&] { return !dlg->prompts.empty(); }));
   EXPECT_EQ(dlg->prompts.back(), "关闭提示|是否退出Mirelune极速登录器？");
-  EXPECT_TRUE(dlg->Tray().IsStatusNotifierItem());
+  EXPECT_TRUE(dlg->Tray().Icon().IsStatusNotifierItem());
 
   click(1);
   ASSERT_TRUE(PumpUntil([&] { return dlg->cacheCleaned > 0; }, 20000));
@@ -529,7 +559,7 @@ TEST_F(MainWindow, AsAStatusNotifierItemActivateAndTheMenuActOverDBus) {
 
   // The sound switch turns the sound off, and the panel learns its new text.
   click(3);
-  ASSERT_TRUE(PumpUntil([&] { return dlg->IsSoundOff(); }));
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Tray().IsSoundOff(); }));
   EXPECT_TRUE(PumpUntil([&] {
     auto now = watcher.CallAndWait(item.busName, menu, "com.canonical.dbusmenu", "GetLayout",
                                    g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), &error);
@@ -570,14 +600,14 @@ TEST_F(MainWindow, PeerWindowHearsFullScreenAndOutsidersCannotSendPointers) {
   // A number only the chat window may send is dropped when it comes from outside.
   ASSERT_TRUE(platform::LauncherMessages::Send(mainWindow, WM_VIP_AGENT_JOINED, 0x10));
   ASSERT_TRUE(platform::LauncherMessages::Send(mainWindow, WM_PEER_REGISTER, GDK_WINDOW_XID(peer)));
-  ASSERT_TRUE(PumpUntil([&] { return dlg->PeerWindow() == GDK_WINDOW_XID(peer); }));
-  EXPECT_FALSE(dlg->NoticeButton().HasWidget());
+  ASSERT_TRUE(PumpUntil([&] { return dlg->Modes().PeerWindow() == GDK_WINDOW_XID(peer); }));
+  EXPECT_FALSE(dlg->Vip().Button().HasWidget());
 
   WaitLayoutSettled(1280);
   ClickButton(IDC_FULLSCREEN);
   ASSERT_TRUE(PumpUntil([&] { return !heard.empty(); }, 5000));
   EXPECT_EQ(heard[0], std::make_pair(long{WM_PEER_FULLSCREEN}, 1L));
-  EXPECT_TRUE(dlg->IsFullScreen());
+  EXPECT_TRUE(dlg->Modes().IsFullScreen());
   gdk_window_remove_filter(peer, record, &heard);
 }
 
@@ -628,7 +658,7 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
     return Rect::FromSize(x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
   };
   auto clickNotice = [&] {
-    const Rect notice = *dlg.NoticeButtonScreenRect();
+    const Rect notice = *dlg.Vip().ButtonScreenRect();
     EXPECT_TRUE(testing_support::XClick(notice.left + 90, notice.top + 12));
   };
   auto key = [](const char* k) { EXPECT_TRUE(testing_support::RunXdotool({"key", k})); };
@@ -651,8 +681,8 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
   guint answer = 0;
   platform::QueueOnUiThread([&] {
     auto body = [&] {
-      ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000)) << "no agent joined";
-      EXPECT_EQ(dlg.NoticeButton().GetText(), dlg.VipAgentName());
+      ASSERT_TRUE(PumpUntil([&] { return dlg.Vip().Button().HasWidget(); }, 30000)) << "no agent joined";
+      EXPECT_EQ(dlg.Vip().Button().GetText(), dlg.Vip().AgentName());
       ASSERT_TRUE(findChat());
       EXPECT_FALSE(gtk_widget_get_mapped(chat));
       ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()) && dlg.IsActive(); }, 10000));
@@ -660,7 +690,7 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
       // The notice button opens the chat below it.
       clickNotice();
       ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(chat); }, 5000));
-      const Rect notice = *dlg.NoticeButtonScreenRect();
+      const Rect notice = *dlg.Vip().ButtonScreenRect();
       ASSERT_TRUE(PumpUntil(
           [&] { return chatRect() == Rect::FromSize(notice.left, notice.bottom + 2, 440, 413); }, 5000));
 
@@ -745,15 +775,15 @@ TEST(MainWindowVip, AHugeAgentNameShowsThirtyTwoCharactersAndTheWindowAnswers) {
       });
   ASSERT_TRUE(dlg.Create());
   dlg.ShowWindow(true);
-  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButton().HasWidget(); }, 30000));
+  ASSERT_TRUE(PumpUntil([&] { return dlg.Vip().Button().HasWidget(); }, 30000));
   const std::string shown = "小月" + std::string(30, 'x');
-  EXPECT_EQ(dlg.VipAgentName(), shown);
-  EXPECT_EQ(dlg.NoticeButton().GetText(), shown);
+  EXPECT_EQ(dlg.Vip().AgentName(), shown);
+  EXPECT_EQ(dlg.Vip().Button().GetText(), shown);
 
   // The notice button has a place on the screen once the window is mapped
   // and laid out; the default deadline leaves room for a slow server.
-  ASSERT_TRUE(PumpUntil([&] { return dlg.NoticeButtonScreenRect().has_value(); }));
-  const Rect notice = *dlg.NoticeButtonScreenRect();
+  ASSERT_TRUE(PumpUntil([&] { return dlg.Vip().ButtonScreenRect().has_value(); }));
+  const Rect notice = *dlg.Vip().ButtonScreenRect();
   EXPECT_FALSE(ChatWindowShown());
   ASSERT_TRUE(testing_support::XClick(notice.left + notice.Width() / 2, notice.top + notice.Height() / 2));
   EXPECT_TRUE(PumpUntil(ChatWindowShown, 5000));

@@ -225,7 +225,7 @@ TEST(Prompts, EveryPromptGivesItsCallerTheAnswerOfEveryWayOut) {
       EXPECT_EQ(prompt.confirmed(), way.confirms);
     }
   }
-  EXPECT_FALSE(main.IsTrayIconAdded());  // the confirmed quit took the icon away
+  EXPECT_FALSE(main.Tray().IsAdded());  // the confirmed quit took the icon away
 }
 
 }  // namespace

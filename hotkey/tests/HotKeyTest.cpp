@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "hotkey/CHotKeyTable.h"
 
 using hotkey::CHotKeyTable;
@@ -7,7 +10,6 @@ using hotkey::ParseHotKey;
 
 TEST(HotKeyTable, HoldsTheFixedNamesWithWindowsCodes) {
   const CHotKeyTable t;
-  EXPECT_EQ(t.size(), 88u);
   struct {
     const char* name;
     std::uint32_t code;
@@ -80,4 +82,26 @@ TEST(ParseHotKey, EdgeCaseTable) {
     EXPECT_EQ(mods, r.mods) << '"' << r.text << '"';
     EXPECT_EQ(key, r.key) << '"' << r.text << '"';
   }
+}
+
+// Every name of the table works in a hotkey text, alone and after modifiers,
+// and no key has two names. The two names that end in "+" cannot be written
+// as the key of a text (the "+" splits it), as the edge cases above show.
+TEST(HotKeyTable, EveryNameParsesBackToItsKeyAndNoKeyHasTwoNames) {
+  const CHotKeyTable t;
+  std::map<std::uint32_t, std::string> names;
+  t.ForEach([&](std::string_view name, std::uint32_t code) {
+    EXPECT_NE(code, 0u) << name;
+    const auto [it, added] = names.emplace(code, std::string(name));
+    EXPECT_TRUE(added) << name << " and " << it->second << " both name " << code;
+    if (name.back() == '+') return;
+    for (const auto& [prefix, mods] :
+         {std::pair{"", 0u}, std::pair{"Ctrl+Shift+", 6u}, std::pair{"Alt+", 1u}}) {
+      const std::string text = prefix + std::string(name);
+      std::uint32_t parsedMods = 99, key = 99;
+      ParseHotKey(t, text, parsedMods, key);
+      EXPECT_EQ(key, code) << text;
+      EXPECT_EQ(parsedMods, mods) << text;
+    }
+  });
 }

@@ -8,19 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "hotkey/CHotKeyTable.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/XInput.h"
 
 using platform::GlobalHotKeys;
+using platform::HotKeyGrab;
 
 namespace {
 
-void Type(std::vector<std::string> keys) {
+// The sentinel: F8, typed after the keys under test. The X server delivers
+// key events in order, so once the sentinel has reached the handler every
+// key before it has been handled (or dropped) too.
+constexpr int kSentinel = 99;
+constexpr std::uint32_t kVkF8 = 119;
+
+// Types `keys`, then the sentinel, and waits for the sentinel; the hits
+// before it are what the keys did.
+void Type(std::vector<int>& hits, std::vector<std::string> keys) {
   keys.insert(keys.begin(), {"key", "--clearmodifiers"});
+  keys.push_back("F8");
   ASSERT_TRUE(testing_support::RunXdotool(keys));
-  testing_support::PumpFor(300);
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return !hits.empty() && hits.back() == kSentinel; }, 10000))
+      << "the sentinel key never came";
+  hits.pop_back();
 }
 
 class GlobalHotKeysTest : public ::testing::Test {
@@ -33,24 +46,25 @@ class GlobalHotKeysTest : public ::testing::Test {
 TEST_F(GlobalHotKeysTest, RegisteredKeysReachTheHandlerWithAnyLockState) {
   std::vector<int> hits;
   GlobalHotKeys keys([&](int id) { hits.push_back(id); });
-  ASSERT_TRUE(keys.Register(1, 0, 116));      // F5
-  ASSERT_TRUE(keys.Register(2, 0, 121));      // F10
-  ASSERT_TRUE(keys.Register(3, 2 | 4, 'A'));  // Ctrl+Shift+A
-  EXPECT_FALSE(keys.Register(3, 0, 'B')) << "an id in use";
-  EXPECT_FALSE(keys.Register(4, 0, 0)) << "key code 0 names no key";
+  ASSERT_EQ(keys.Register(kSentinel, 0, kVkF8), HotKeyGrab::kGrabbed);
+  ASSERT_EQ(keys.Register(1, 0, 116), HotKeyGrab::kGrabbed);      // F5
+  ASSERT_EQ(keys.Register(2, 0, 121), HotKeyGrab::kGrabbed);      // F10
+  ASSERT_EQ(keys.Register(3, 2 | 4, 'A'), HotKeyGrab::kGrabbed);  // Ctrl+Shift+A
+  EXPECT_EQ(keys.Register(3, 0, 'B'), HotKeyGrab::kIdInUse);
+  EXPECT_EQ(keys.Register(4, 0, 0), HotKeyGrab::kNoKeyHere) << "key code 0 names no key";
 
-  Type({"F10", "F5", "ctrl+shift+a"});
-  Type({"a", "F9"});  // not registered: no hit
+  Type(hits, {"F10", "F5", "ctrl+shift+a"});
+  Type(hits, {"a", "F9"});  // not registered: no hit
   EXPECT_EQ(hits, (std::vector<int>{2, 1, 3}));
 
   hits.clear();
-  Type({"Num_Lock", "F10", "Num_Lock"});
+  Type(hits, {"Num_Lock", "F10", "Num_Lock"});
   EXPECT_EQ(hits, (std::vector<int>{2}));
 
   hits.clear();
   EXPECT_TRUE(keys.Unregister(2));
   EXPECT_FALSE(keys.Unregister(2));
-  Type({"F10"});
+  Type(hits, {"F10"});
   EXPECT_TRUE(hits.empty());
 }
 
@@ -63,8 +77,8 @@ TEST_F(GlobalHotKeysTest, AKeyHeldByAnotherProgramFailsToRegister) {
   XSync(other, False);
 
   GlobalHotKeys keys([](int) {});
-  EXPECT_FALSE(keys.Register(3, 0, 122));
-  EXPECT_TRUE(keys.Register(2, 0, 121));
+  EXPECT_EQ(keys.Register(3, 0, 122), HotKeyGrab::kHeldElsewhere);
+  EXPECT_EQ(keys.Register(2, 0, 121), HotKeyGrab::kGrabbed);
   XCloseDisplay(other);
 }
 
@@ -86,4 +100,9 @@ TEST(VirtualKeys, TableCoversEveryHotKeyName) {
               {124, 0}};
   for (const auto& r : rows) EXPECT_EQ(platform::KeysymForVirtualKey(r.vk), r.sym) << r.vk;
   EXPECT_EQ(platform::X11ModifierMask(7), unsigned(Mod1Mask | ControlMask | ShiftMask));
+  // Every key a hotkey text can name has an X key: a name without one would
+  // read fine from the settings and then never register.
+  hotkey::CHotKeyTable().ForEach([](std::string_view name, std::uint32_t vk) {
+    EXPECT_NE(platform::KeysymForVirtualKey(vk), 0u) << name;
+  });
 }

@@ -1,0 +1,72 @@
+#include "gamewnd/LauncherHotKeys.h"
+
+#include "platform/Window.h"
+#include "platform/WindowMessages.h"
+
+namespace gamewnd {
+
+std::string_view HotKeyReason(HotKeyResult result) {
+  switch (result) {
+    case HotKeyResult::kRegistered:
+      return {};
+    case HotKeyResult::kEmptyText:
+      return "is missing";
+    case HotKeyResult::kNamesNoKey:
+      return "names no key";
+    case HotKeyResult::kNoDisplay:
+      return "has no display to grab it from";
+    case HotKeyResult::kIdInUse:
+      return "is registered already";
+    case HotKeyResult::kNoKeyHere:
+      return "has no key on this keyboard";
+    case HotKeyResult::kHeldElsewhere:
+      return "is held by another program";
+  }
+  return "failed";
+}
+
+std::string HotKeyFailureLine(std::string_view name, std::string_view text, HotKeyResult result) {
+  std::string line = "Hotkey not registered:";
+  line += name;
+  if (!text.empty()) {
+    line += '=';
+    line += text;
+  }
+  line += ' ';
+  line += HotKeyReason(result);
+  return line;
+}
+
+LauncherHotKeys::LauncherHotKeys(platform::Window& window)
+    : keys_([ref = window.Ref()](int id) {
+        if (auto* w = ref.Get()) w->WindowProc(platform::WM_HOTKEY, static_cast<platform::WPARAM>(id), 0);
+      }) {}
+
+HotKeyResult LauncherHotKeys::Register(int id, std::string_view text) {
+  Unregister(id);
+  // An empty text names no key: taken as "0", it would grab the bare 0 key
+  // from every program on the desktop.
+  if (text.empty()) return HotKeyResult::kEmptyText;
+  std::uint32_t modifiers = 0, vk = 0;
+  hotkey::ParseHotKey(table_, text, modifiers, vk);
+  if (vk == 0) return HotKeyResult::kNamesNoKey;
+  switch (keys_.Register(id, modifiers, vk)) {
+    case platform::HotKeyGrab::kGrabbed:
+      return HotKeyResult::kRegistered;
+    case platform::HotKeyGrab::kNoDisplay:
+      return HotKeyResult::kNoDisplay;
+    case platform::HotKeyGrab::kIdInUse:
+      return HotKeyResult::kIdInUse;
+    case platform::HotKeyGrab::kNoKeyHere:
+      return HotKeyResult::kNoKeyHere;
+    case platform::HotKeyGrab::kHeldElsewhere:
+      return HotKeyResult::kHeldElsewhere;
+  }
+  return HotKeyResult::kHeldElsewhere;
+}
+
+bool LauncherHotKeys::Unregister(int id) {
+  return keys_.Unregister(id);
+}
+
+}  // namespace gamewnd
