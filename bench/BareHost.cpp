@@ -6,7 +6,8 @@
 //   bare-host URL [WIDTHxHEIGHT]
 //
 // The size is the view's (default 1280x738, the launcher's game view in the
-// GUI bench's work area).
+// GUI bench's work area). A window given a size has no frame, so the window
+// manager never trims the view to fit the frame on the screen.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+  if (argc == 3) gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   gtk_window_set_title(GTK_WINDOW(window), "bare host");
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);

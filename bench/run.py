@@ -265,10 +265,28 @@ def x_server_pid():
     return None
 
 
-def fps_run(program, args, size, window):
+def fit_chromium_window(pid, size, frame):
+    """Sizes Chromium's window to the view `size` plus its own `frame` (title
+    bar), with the view where the launcher's is: at the top of the work area
+    plus the launcher's 30-pixel title bar. The window manager keeps a new
+    window inside the work area, so it is resized once it shows."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        return False
+    wid = found[-1]
+    w, h = size[0] + frame[0], size[1] + frame[1]
+    subprocess.run(["xdotool", "windowsize", "--sync", wid, str(w), str(h)], stderr=subprocess.DEVNULL, timeout=10)
+    subprocess.run(["xdotool", "windowmove", wid, "0", str(30 - frame[1])], stderr=subprocess.DEVNULL, timeout=10)
+    return True
+
+
+def fps_run(program, args, size, frame):
     """One run of the frame-rate game: None when the page never reported,
     else its figures, the viewport it reported and the CPU time per frame of
-    the program's process tree and of the X server over its measuring window."""
+    the program's process tree and of the X server over its measuring window.
+    `size` is the view the bare host and Chromium get (None: their defaults),
+    `frame` what Chromium's window adds around its view."""
     sim = Sim(args.build, ["--bench-fps"])
     home, env = fresh_home()
     env["VEX_PLATFORM_URL"] = sim.base
@@ -276,6 +294,7 @@ def fps_run(program, args, size, window):
         env.pop("WEBKIT_DISABLE_COMPOSITING_MODE", None)  # WebKit's defaults
     if program == "launcher":
         apply_env(env, args.launcher_env)
+    window = (size[0] + frame[0], size[1] + frame[1]) if size else (1280, 738)
     cmd = program_command(program, args, sim, home, size, window)
     xpid = x_server_pid()
     tick_ms = 1000.0 / os.sysconf("SC_CLK_TCK")
@@ -295,6 +314,12 @@ def fps_run(program, args, size, window):
 
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        if program == "chromium" and size:
+            # Resized within the warm-up, which starts with the first frame.
+            if wait_mark(game_mark("load"), PAGE_WAIT_S) is None:
+                return None
+            if not fit_chromium_window(proc.pid, size, frame):
+                print("  warning: Chromium's window was not found to size it", flush=True)
         start = wait_mark(game_mark("fps-start"), PAGE_WAIT_S)
         if start is None:
             return None
@@ -332,20 +357,20 @@ def viewport_of(result):
 
 def fps_figure(args, programs):
     """The frame-rate runs, interleaved; the launcher's view size is the one
-    the others are given. Chromium's window is sized once by what its page
-    reports, then kept."""
+    the others are given. What Chromium's window adds around its view is
+    learnt from what its page reports: a run at the wrong size is run again."""
     raw = {p: [] for p in programs}
     size = None
-    window = [1280, 738]
+    frame = [0, 56]  # Debian's Chromium app window: a title bar, no side borders
     for run in range(args.runs):
         for p in programs:
-            r = fps_run(p, args, size, window)
+            r = fps_run(p, args, size, frame)
             if r and p == "chromium" and size and viewport_of(r) != size:
                 got = viewport_of(r)
-                window = [window[0] + size[0] - got[0], window[1] + size[1] - got[1]]
-                print("run %d %-9s viewport %s, window resized to %dx%d" % (run + 1, p, r["viewport"], *window),
+                frame = [frame[0] + size[0] - got[0], frame[1] + size[1] - got[1]]
+                print("run %d %-9s viewport %s, again with a frame of %dx%d" % (run + 1, p, r["viewport"], *frame),
                       flush=True)
-                r = fps_run(p, args, size, window)
+                r = fps_run(p, args, size, frame)
             print("run %d %-9s %s" % (run + 1, p, r), flush=True)
             if not r:
                 continue
@@ -364,7 +389,7 @@ def fps_figure(args, programs):
                 if mine[n] and theirs[n] and theirs[n]["median"] else None)
             for n in ("fps", "cpu_ms_per_frame")}
     return {"viewport": "%dx%d" % size if size else None,
-            "launcher_env": args.launcher_env, "window_s": FPS_WINDOW_S,
+            "launcher_env": args.launcher_env, "window_s": FPS_WINDOW_S, "chromium_frame": frame,
             "programs": per, "ratios": ratios, "raw": raw}
 
 
