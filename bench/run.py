@@ -249,20 +249,34 @@ def ticks_between(before, after):
     return sum(t - before.get(p, 0) for p, t in after.items())
 
 
+def parent_of(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
 def x_server_pid():
-    """The GUI bench's Xvfb: a child of the bench script that started us."""
-    parent = os.getppid()
+    """The GUI bench's Xvfb: a child of the bench script that started us (or
+    the shell it ran), the nearest one if benches run side by side."""
+    ancestors = []
+    p = os.getppid()
+    while p > 1:
+        ancestors.append(p)
+        p = parent_of(p)
+    servers = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
-            with open("/proc/%s/stat" % entry) as f:
-                head, tail = f.read().rsplit(")", 1)
-            if head.split("(", 1)[1] == "Xvfb" and int(tail.split()[1]) == parent:
-                return int(entry)
-        except (OSError, IndexError, ValueError):
-            pass
-    return None
+            with open("/proc/%s/comm" % entry) as f:
+                if f.read().strip() != "Xvfb":
+                    continue
+        except OSError:
+            continue
+        servers[parent_of(int(entry))] = int(entry)
+    return next((servers[a] for a in ancestors if a in servers), None)
 
 
 def fit_chromium_window(pid, size, frame):
@@ -401,10 +415,14 @@ def print_fps(fps):
         if not s["fps"]:
             print("%-10s %26s" % (p, "no data"))
             continue
-        med = {n: (s[n]["median"] if s[n] else float("nan")) for n in s}
-        print("%-10s %8.1f / %6.1f / %6.1f   %6.1f / %6.1f / %6.1f %14.2f %12.2f" % (
+        med = {n: s[n]["median"] if s[n] else None for n in s}
+
+        def cell(name, width):
+            return "%*.2f" % (width, med[name]) if med[name] is not None else "%*s" % (width, "-")
+
+        print("%-10s %8.1f / %6.1f / %6.1f   %6.1f / %6.1f / %6.1f %s %s" % (
             p, s["fps"]["min"], med["fps"], s["fps"]["max"], med["p50_ms"], med["p95_ms"], med["p99_ms"],
-            med["cpu_ms_per_frame"], med["x_cpu_ms_per_frame"]))
+            cell("cpu_ms_per_frame", 14), cell("x_cpu_ms_per_frame", 12)))
     for name, r in fps["ratios"].items():
         text = ["%s %.2fx" % (n, v) for n, v in r.items() if v is not None]
         print("%-20s %s" % (name, ", ".join(text) or "no data"))
