@@ -23,7 +23,7 @@ the frame rate (fps): the simulator runs with --bench-fps, so the game page
 the login page hands over to is a canvas game of fixed work per frame that,
 after 2 s, times its animation frames for 10 s. All three programs show it in
 a view of the launcher's size (the bare host is given that size, Chromium's
-window is sized until its page reports it); the launcher and the bare host run
+window is resized to it plus its title bar once it shows); the launcher and the bare host run
 with WebKit's defaults (no WEBKIT_DISABLE_COMPOSITING_MODE). Per program:
 frames per second, the frame-time percentiles p50 / p95 / p99, the CPU time
 (user + system) of the program's whole process tree per frame, and the CPU
