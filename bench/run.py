@@ -249,6 +249,21 @@ def ticks_between(before, after):
     return sum(t - before.get(p, 0) for p, t in after.items())
 
 
+def program_processes(pid, home):
+    """The process tree of `pid` and the processes that left it but name the
+    run's HOME (Chromium's crash handlers are handed to init)."""
+    tree = set(descendants(pid))
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) not in tree:
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    if home.encode() in f.read():
+                        tree.add(int(entry))
+            except OSError:
+                pass
+    return tree
+
+
 def parent_of(pid):
     try:
         with open("/proc/%d/stat" % pid) as f:
@@ -337,9 +352,9 @@ def fps_run(program, args, size, frame):
         start = wait_mark(game_mark("fps-start"), PAGE_WAIT_S)
         if start is None:
             return None
-        tree0, x0, t0 = cpu_ticks(descendants(proc.pid)), cpu_ticks([xpid] if xpid else []), time.time()
+        tree0, x0, t0 = cpu_ticks(program_processes(proc.pid, home)), cpu_ticks([xpid] if xpid else []), time.time()
         done = wait_mark(game_mark("fps"), FPS_WINDOW_S + 30)
-        tree1, x1, t1 = cpu_ticks(descendants(proc.pid)), cpu_ticks([xpid] if xpid else []), time.time()
+        tree1, x1, t1 = cpu_ticks(program_processes(proc.pid, home)), cpu_ticks([xpid] if xpid else []), time.time()
         if done is None:
             return None
         frames = int(done["frames"])
