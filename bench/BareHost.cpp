@@ -3,21 +3,30 @@
 // defaults; the view follows every navigation, so the login page's hand-over
 // to the game simply loads the game page in the same view.
 //
-//   bare-host URL
+//   bare-host URL [WIDTHxHEIGHT]
+//
+// The size is the view's (default 1280x738, the launcher's game view in the
+// GUI bench's work area). A window given a size has no frame, so the window
+// manager never trims the view to fit the frame on the screen.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    g_printerr("usage: bare-host URL\n");
+  int width = 1280;
+  int height = 738;
+  if (argc < 2 || argc > 3 ||
+      (argc == 3 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0))) {
+    g_printerr("usage: bare-host URL [WIDTHxHEIGHT]\n");
     return 2;
   }
   gtk_init(&argc, &argv);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 738);
+  gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+  if (argc == 3) gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   gtk_window_set_title(GTK_WINDOW(window), "bare host");
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Benchmarks: builds Release (build-release/), then runs bench/run.py in the
 # GUI bench: the launcher beside a bare GTK + WebKit host and Debian's
-# Chromium on the same simulated pages, and the side jobs beside the tools
+# Chromium on the same simulated pages (load times, memory, idle wake-ups,
+# the frame rate of a canvas game), and the side jobs beside the tools
 # that do the same work. Prints the figures, writes build-release/bench.json.
-# Arguments go to bench/run.py (e.g. --runs 6, --no-side-jobs).
+# Arguments go to bench/run.py (e.g. --runs 6, --no-side-jobs; --only fps --runs 3
+# for the frame rate alone).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -20,6 +20,7 @@ struct SimSettings {
   std::string updateSignature;  // a file served as "<address>.sig" as it is, in place of signing
   std::string autoLoginServer;  // non-empty: the bare login page logs in and picks this server
   bool benchMarks = false;      // pages report their timing marks (benchmarks)
+  bool benchFps = false;        // the game page is the frame-rate game (benchmarks)
 };
 
 class Endpoint {

@@ -39,7 +39,11 @@ bool GamePage::Owns(const std::string& path) const {
 
 Response GamePage::Serve(const Request& request, const FaultSet& faults) {
   Response response;
-  if (request.path == kGamePath) {
+  if (request.path == kGamePath && settings_.benchFps) {
+    const GameServer* server = FindGameServer(request.Param("server_id"));
+    response = Response::Html(FillTemplate(std::string(Page("fps.html")),
+                                           {{"SERVER_ID", server ? std::to_string(server->id) : "?"}}));
+  } else if (request.path == kGamePath) {
     const GameServer* server = FindGameServer(request.Param("server_id"));
     auto account = SessionAccount(request);
     response = Response::Html(

@@ -10,7 +10,7 @@ const char* SimUsage() {
          "                        [--update-key PEM | --update-signature FILE]\n"
          "                        [--tls-cert PEM --tls-key PEM]\n"
          "                        [--auto-login SERVER_ID] [--fault ENDPOINT=FAULT]...\n"
-         "                        [--bench]\n"
+         "                        [--bench | --bench-fps]\n"
          "Serves the Vex platform on http://127.0.0.1:N (default 18790; 0 picks a free\n"
          "port). The first line on standard output is the port. With --auto-login the\n"
          "login page logs in and enters that server by itself (as ?auto=1&server=N does).\n"
@@ -20,6 +20,8 @@ const char* SimUsage() {
          "With --bench every page reports its load event, and the server list the click\n"
          "that enters a server, as GET /__bench/mark?name=N&page=P&t=MS (wall-clock\n"
          "milliseconds, in the request log), and animation frames never come.\n"
+         "--bench-fps is --bench with the frame-rate game in place of the game page: it\n"
+         "animates, and reports its frame rate and frame times as marks (fps-start, fps).\n"
          "ENDPOINT: login game client chat version download\n"
          "FAULT: status:N stall drip[:MS] short[:N] nolength reset long none\n"
          "       redirect:URL  crlf (version only) huge (version, client)\n"
@@ -44,8 +46,9 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, 
       options.help = true;
       continue;
     }
-    if (name == "--bench") {
+    if (name == "--bench" || name == "--bench-fps") {
       options.benchMarks = true;
+      options.benchFps = options.benchFps || name == "--bench-fps";
       continue;
     }
     if (!hasValue) {

@@ -16,7 +16,8 @@ struct SimOptions {
   std::string tlsKey;               // --tls-key PEM
   std::vector<std::string> faults;  // --fault ENDPOINT=FAULT, repeatable
   std::string autoLoginServer;      // --auto-login SERVER_ID
-  bool benchMarks = false;          // --bench
+  bool benchMarks = false;          // --bench (also set by --bench-fps)
+  bool benchFps = false;            // --bench-fps
   bool help = false;
 };
 

@@ -22,7 +22,7 @@ constexpr const char* kBenchMarkPath = "/__bench/mark";
 // Benchmarks time pages from the outside: every page reports its load event
 // and the server list the click that enters a server, with the page's own
 // wall clock, to the request log. Animation frames are switched off so that an
-// idle page is really idle.
+// idle page is really idle, except on the frame-rate game, which lives by them.
 constexpr const char* kBenchScript = R"(<script>(function () {
   function mark(name) {
     navigator.sendBeacon("/__bench/mark?name=" + name + "&page=" + encodeURIComponent(location.pathname) +
@@ -33,13 +33,15 @@ constexpr const char* kBenchScript = R"(<script>(function () {
     var link = e.target.closest ? e.target.closest("a") : null;
     if (link && link.href.indexOf("play_gamecode") >= 0) mark("handover");
   }, true);
-  window.requestAnimationFrame = function () { return 0; };
 })();</script>)";
+constexpr const char* kNoFramesScript =
+    R"(<script>window.requestAnimationFrame = function () { return 0; };</script>)";
 
-void AddBenchMarks(Response& response) {
+void AddBenchMarks(Response& response, bool frames) {
   if (response.contentType.rfind("text/html", 0) != 0) return;
   const auto head = response.body.find("<head>");
-  response.body.insert(head == std::string::npos ? 0 : head + 6, kBenchScript);
+  response.body.insert(head == std::string::npos ? 0 : head + 6,
+                       std::string(kBenchScript) + (frames ? "" : kNoFramesScript));
 }
 
 }  // namespace
@@ -52,7 +54,8 @@ SimServer::SimServer(const SimOptions& options)
                 options.updateKey,
                 options.updateSignature,
                 options.autoLoginServer,
-                options.benchMarks},
+                options.benchMarks,
+                options.benchFps},
       log_(options.requestLog),
       control_(faults_, log_, settings_,
                [this] {
@@ -67,7 +70,7 @@ SimServer::SimServer(const SimOptions& options)
       tlsCert_(options.tlsCert),
       tlsKey_(options.tlsKey) {
   endpoints_.push_back(std::make_unique<LoginPage>(settings_));
-  endpoints_.push_back(std::make_unique<GamePage>());
+  endpoints_.push_back(std::make_unique<GamePage>(settings_));
   endpoints_.push_back(std::make_unique<AddressService>(settings_));
   endpoints_.push_back(std::make_unique<ChatPage>());
   endpoints_.push_back(std::make_unique<VersionService>(settings_));
@@ -180,7 +183,7 @@ void SimServer::Handle(SoupServerMessage* msg) {
     return;
   }
   Response response = endpoint ? endpoint->Serve(request, faults) : Response::NotFound();
-  if (settings_.benchMarks) AddBenchMarks(response);
+  if (settings_.benchMarks) AddBenchMarks(response, settings_.benchFps && id == EndpointId::kGame);
   if (WireFaults::Handles(faults.transport)) {
     wire_.Answer(msg, response, faults);
   } else {

@@ -375,4 +375,22 @@ TEST(SimCommandLine, FlagsSetTheStateThatAResetReturnsTo) {
             std::string::npos);
 }
 
+TEST(SimCommandLine, BenchModesStillEveryPageButTheFrameRateGame) {
+  const std::string game = "/game/play_gamecode?server_id=2&gkey=mrln&time=1";
+  const std::string noFrames = "window.requestAnimationFrame = function () { return 0; }";
+  SimProcess bench({"--bench"});
+  const std::string plain = HttpGet(bench.baseUrl() + game).body;
+  EXPECT_NE(plain.find("/__bench/mark?name="), std::string::npos);
+  EXPECT_NE(plain.find(noFrames), std::string::npos);
+  EXPECT_NE(plain.find("id=\"player\""), std::string::npos);
+
+  SimProcess fps({"--bench-fps"});
+  const std::string animated = HttpGet(fps.baseUrl() + game).body;
+  EXPECT_NE(animated.find("/__bench/mark?name="), std::string::npos);
+  EXPECT_NE(animated.find("\"fps-start\""), std::string::npos);
+  EXPECT_EQ(animated.find(noFrames), std::string::npos);
+  EXPECT_NE(HttpGet(fps.baseUrl() + "/mini/login.html").body.find(noFrames), std::string::npos);
+  EXPECT_EQ(HttpGet(fps.baseUrl() + "/__bench/mark?name=fps&frames=1").status, 204);
+}
+
 }  // namespace
