@@ -92,6 +92,10 @@ app::MachineGraphics ProbeMachineGraphics() {
 app::RenderingChoice ChooseRenderingForThisMachine() {
   const app::RenderingChoice choice = app::ChooseRendering(
       ProbeMachineGraphics(), app::ParseGpuSetting(app::ReadSetting("Setting", "gpu", "")));
+  // Before the first start's setup made the data folder: the line must not
+  // be lost for want of its folder.
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(app::LogFilePath()).parent_path(), ec);
   app::WriteLog(choice.logLine);
   if (choice.disableDmabufRenderer) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   return choice;

@@ -9,6 +9,7 @@
 #include "browser/BrowserSession.h"
 #include "browser/CWebBrowserBase.h"
 #include "browser/tests/BrowserTestSupport.h"
+#include "core/GLibPtr.h"
 #include "platform/Screen.h"
 #include "tests/support/SimClient.h"
 
@@ -370,6 +371,25 @@ TEST_F(GameViewTest, ViewsGetTheCarefulSettings) {
       5000))
       << "want " << px;
   gtk_widget_destroy(gtk_widget_get_toplevel(GTK_WIDGET(opened)));
+}
+
+// On software GL the session's views draw without WebKit's GL compositing;
+// elsewhere WebKit keeps its own policy (which the tests' environment sets
+// to "never" as well: WebKit reads it once a process, so the launcher's own
+// effect is measured by the frame-rate benchmark, not here).
+TEST_F(GameViewTest, ASessionOnSoftwareGLDrawsItsViewsWithoutCompositing) {
+  app::RenderingChoice software;
+  software.hardwareAcceleration = false;
+  browser::BrowserSession softwareSession(software);
+  browser::CWebBrowserBase drawnInSoftware(softwareSession);
+  browser::CWebBrowserBase drawnByWebKitsChoice(session);
+  auto policy = [](browser::CWebBrowserBase& site) {
+    return webkit_settings_get_hardware_acceleration_policy(
+        webkit_web_view_get_settings(site.GetWebBrowser()));
+  };
+  EXPECT_EQ(policy(drawnInSoftware), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  platform::GObjectPtr<WebKitSettings> webKits(webkit_settings_new());
+  EXPECT_EQ(policy(drawnByWebKitsChoice), webkit_settings_get_hardware_acceleration_policy(webKits.get()));
 }
 
 }  // namespace

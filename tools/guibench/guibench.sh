@@ -14,7 +14,8 @@
 #   XDG_RUNTIME_DIR, XDG_DESKTOP_DIR, WEBKIT_DISABLE_COMPOSITING_MODE=1,
 #   VEX_PLATFORM_URL=http://127.0.0.1:<port>, VEX_SIM_PORT,
 #   VEX_SIM_CONTROL=<url>/__control, VEX_SIM_REQUEST_LOG=<jsonl file>;
-# DBUS_SESSION_BUS_ADDRESS is unset (no desktop session bus).
+# DBUS_SESSION_BUS_ADDRESS is unset (no desktop session bus), AT_SPI_BUS_ADDRESS names a
+# socket nobody listens on (no accessibility bus).
 # With --screenshot, `import -window root FILE` runs SECONDS (default 5)
 # after the command started, or when it ends if that comes first.
 # --compositor also runs xcompmgr, so window opacity shows on screenshots.
@@ -110,6 +111,12 @@ unset WAYLAND_DISPLAY
 unset DBUS_SESSION_BUS_ADDRESS
 export GDK_BACKEND=x11
 export NO_AT_BRIDGE=1
+# No accessibility bus either: WebKit would otherwise ask the session bus for
+# one, D-Bus would autolaunch a bus on the display and start the
+# accessibility registry, and that registry (a daemon) keeps the output pipe
+# of the test that started it open, so ctest waits for it for ever. Every
+# accessibility client looks at this variable first; nothing listens there.
+export AT_SPI_BUS_ADDRESS="unix:path=$work/no-accessibility-bus"
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 
 # --- window manager and panel --------------------------------------------
