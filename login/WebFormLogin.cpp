@@ -280,7 +280,7 @@ void WebFormLogin::OnBeforeNavigate(const std::string& url, bool& cancel) {
     // allowed for the session.
     if (!NavigationIsOwn() && !Session().SiteHosts().Allows(app::HostOf(NavigationReferrer()))) {
       app::WriteLog("Hand-over refused: asked for by a page of another site (" +
-                    (NavigationReferrer().empty() ? std::string("none named") : NavigationReferrer()) +
+                    (NavigationReferrer().empty() ? std::string("no referrer") : NavigationReferrer()) +
                     "): " + url);
       return;
     }
