@@ -102,6 +102,8 @@ void CRidiziApp::RunNormalMode() {
     exitCode_ = 1;
     return;
   }
+  // A logout (SIGTERM) closes the windows and ends this run with exit code 0.
+  platform::EndModalRunsOnSignals();
   // What the web views share (sites, popups, downloads, crash question, web
   // process); made before the main window, which hands it on, and outlives it.
   browser::BrowserSession session(platform::ChooseRenderingForThisMachine());

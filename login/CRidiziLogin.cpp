@@ -165,7 +165,7 @@ bool CRidiziLogin::OnInitDialog() {
 
   versionText = app::GetFileVersionText(platform::GetModuleFileName());
   browserSite->placementRect = {0, kPageTop, client.Width(), client.Height() - kPageBottomMargin};
-  browserSite->NavigateTo(app::LoadString(app::IDS_LOGIN_URL));
+  browserSite->OpenPage(app::LoadString(app::IDS_LOGIN_URL));
   // Nothing of the loading page shows until its first document is complete.
   browserSite->SetBrowserRect({});
   return true;

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "browser/BrowserSession.h"
+#include "core/DebugOutput.h"
 #include "core/LauncherProtocol.h"
 #include "core/Log.h"
 #include "core/WebAddress.h"
+#include "login/OfflinePage.h"
 
 namespace login {
 
@@ -89,7 +91,117 @@ WebFormLogin::WebFormLogin(browser::BrowserSession& session, platform::Window* h
 
 // The form channel goes first (the content manager may outlive the view for a
 // moment), then the view.
-WebFormLogin::~WebFormLogin() = default;
+WebFormLogin::~WebFormLogin() {
+  StopTimer(noAnswerTimer_);
+  StopTimer(retryTimer_);
+  if (monitorHandler_) g_signal_handler_disconnect(monitor_, monitorHandler_);
+  if (WebKitWebView* view = watching_ ? GetWebBrowser() : nullptr)
+    g_signal_handlers_disconnect_by_data(view, this);
+}
+
+bool WebFormLogin::OpenPage(const std::string& url) {
+  WatchLoads();
+  if (!NavigateTo(url)) return false;
+  ArmNoAnswerTimer();
+  return true;
+}
+
+void WebFormLogin::WatchLoads() {
+  WebKitWebView* view = GetWebBrowser();
+  if (watching_ || !view) return;
+  watching_ = true;
+  // After the site's and the guards' handlers: a failure that reaches this
+  // one is a page of the platform's, and returning TRUE keeps WebKit's page out.
+  g_signal_connect(view, "load-changed", G_CALLBACK(&WebFormLogin::OnLoadChanged), this);
+  g_signal_connect(view, "load-failed", G_CALLBACK(&WebFormLogin::OnLoadFailed), this);
+  monitor_ = g_network_monitor_get_default();
+  monitorHandler_ =
+      g_signal_connect(monitor_, "network-changed", G_CALLBACK(&WebFormLogin::OnNetworkChanged), this);
+}
+
+void WebFormLogin::StopTimer(guint& timer) {
+  if (timer) g_source_remove(timer);
+  timer = 0;
+}
+
+void WebFormLogin::ArmNoAnswerTimer() {
+  StopTimer(noAnswerTimer_);
+  noAnswerTimer_ = g_timeout_add_seconds(
+      kNoAnswerSeconds,
+      +[](gpointer data) -> gboolean {
+        auto* self = static_cast<WebFormLogin*>(data);
+        self->noAnswerTimer_ = 0;
+        WebKitWebView* view = self->GetWebBrowser();
+        const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+        const std::string url = self->retryUrl_.empty() ? (uri ? uri : "") : self->retryUrl_;
+        if (!url.empty()) self->ShowOfflinePage(url, nullptr);
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void WebFormLogin::ShowOfflinePage(const std::string& url, const GError* error) {
+  WebKitWebView* view = GetWebBrowser();
+  if (!view) return;
+  StopTimer(noAnswerTimer_);
+  StopTimer(retryTimer_);
+  retryUrl_ = url;
+  const unsigned delay = RetryDelaySeconds(++failures_);
+  const std::string reason = OfflineReason(error);
+  platform::OutputDebugString("Platform not reached (" + (error ? std::string(error->message) : "no answer") +
+                              "): " + url + "; trying again in " + std::to_string(delay) + " s");
+  // The failed address stays the view's, so the page of the platform's
+  // replaces this one when it loads.
+  offlineLoad_ = true;
+  webkit_web_view_load_alternate_html(view, OfflinePageHtml(reason, delay).c_str(), url.c_str(), nullptr);
+  retryTimer_ = g_timeout_add_seconds(
+      delay,
+      +[](gpointer data) -> gboolean {
+        auto* self = static_cast<WebFormLogin*>(data);
+        self->retryTimer_ = 0;
+        self->RetryNow();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void WebFormLogin::RetryNow() {
+  if (retryUrl_.empty()) return;
+  StopTimer(retryTimer_);
+  platform::OutputDebugString("Trying the platform again: " + retryUrl_);
+  offlineLoad_ = false;
+  if (NavigateTo(retryUrl_)) ArmNoAnswerTimer();
+}
+
+void WebFormLogin::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<WebFormLogin*>(data);
+  if (event != WEBKIT_LOAD_COMMITTED || self->offlineLoad_) return;
+  // A page of the platform's is arriving.
+  self->StopTimer(self->noAnswerTimer_);
+  self->StopTimer(self->retryTimer_);
+  self->retryUrl_.clear();
+  self->failures_ = 0;
+}
+
+gboolean WebFormLogin::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error,
+                                    gpointer data) {
+  auto* self = static_cast<WebFormLogin*>(data);
+  // Stopped loads, refused navigations (the hand-over, downloads) and a
+  // failure of the offline page itself are no news of the platform.
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) || error->domain == WEBKIT_POLICY_ERROR ||
+      self->offlineLoad_ || !uri)
+    return FALSE;
+  const std::string url = uri;
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return FALSE;
+  self->ShowOfflinePage(url, error);
+  return TRUE;
+}
+
+void WebFormLogin::OnNetworkChanged(GNetworkMonitor*, gboolean available, gpointer data) {
+  auto* self = static_cast<WebFormLogin*>(data);
+  if (available && self->retryTimer_) self->RetryNow();
+}
 
 void WebFormLogin::ConfigureUserContent(WebKitUserContentManager* manager) {
   formChannel_ = std::make_unique<browser::ScriptChannel>(manager, kFormChannel, kFormWorld,
@@ -137,6 +249,12 @@ GtkWidget* WebFormLogin::GetHostWindow() {
 }
 
 void WebFormLogin::OnDocumentComplete(const std::string& url) {
+  if (offlineLoad_) {
+    // The offline page: shown, but no version check and no login to fill.
+    offlineLoad_ = false;
+    SetBrowserRect(placementRect);
+    return;
+  }
   if (!updateCheckDone) {
     // Once, on the first page loaded: the check itself runs on a worker and
     // reports back through the login window's queue.
@@ -148,6 +266,12 @@ void WebFormLogin::OnDocumentComplete(const std::string& url) {
 }
 
 void WebFormLogin::OnBeforeNavigate(const std::string& url, bool& cancel) {
+  if (url == kRetryAddress) {
+    // The offline page's button; never loaded, and from any other page nothing.
+    cancel = true;
+    if (ShowsOfflinePage()) RetryNow();
+    return;
+  }
   // The game page must not open in the login window: the main window opens it.
   if (IsHandOverAddress(url)) {
     cancel = true;
@@ -156,7 +280,7 @@ void WebFormLogin::OnBeforeNavigate(const std::string& url, bool& cancel) {
     // allowed for the session.
     if (!NavigationIsOwn() && !Session().SiteHosts().Allows(app::HostOf(NavigationReferrer()))) {
       app::WriteLog("Hand-over refused: asked for by a page of another site (" +
-                    (NavigationReferrer().empty() ? std::string("none named") : NavigationReferrer()) +
+                    (NavigationReferrer().empty() ? std::string("no referrer") : NavigationReferrer()) +
                     "): " + url);
       return;
     }

@@ -1,10 +1,30 @@
 #include "platform/Dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
+
+namespace {
+
+// The dialogs whose modal loop runs, outermost first.
+std::vector<Dialog*>& RunningModals() {
+  static std::vector<Dialog*> running;
+  return running;
+}
+
+}  // namespace
+
+void Dialog::EndAllModalRuns() {
+  ending_ = true;
+  for (Dialog* dialog : RunningModals()) dialog->EndDialog(IDCANCEL);
+}
 
 Dialog::~Dialog() {
   // A dialog destroyed inside its own modal run still lets the loop end.
   if (modalLoop_) g_main_loop_quit(modalLoop_);
+  auto& running = RunningModals();
+  running.erase(std::remove(running.begin(), running.end(), this), running.end());
 }
 
 bool Dialog::Create() {
@@ -22,7 +42,7 @@ int Dialog::DoModal() {
   result_ = IDCANCEL;
   endRequested_ = false;
   OnInitDialog();
-  if (!endRequested_ && HasWindow()) {
+  if (!endRequested_ && !ending_ && HasWindow()) {
     if (!WasPositioned()) {
       gtk_window_set_position(GetGtkWindow(), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     }
@@ -41,7 +61,10 @@ int Dialog::DoModal() {
     Present();
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     modalLoop_ = loop;
+    RunningModals().push_back(this);
     g_main_loop_run(loop);
+    auto& running = RunningModals();
+    running.erase(std::remove(running.begin(), running.end(), this), running.end());
     g_main_loop_unref(loop);
     modalLoop_ = nullptr;
     // The owner takes input again before the dialog goes, so the focus can

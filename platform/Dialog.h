@@ -31,6 +31,11 @@ class Dialog : public Window {
   // Ends a modal run with `result`; hides a modeless dialog.
   void EndDialog(int result);
   bool IsModalRunning() const { return modalLoop_ != nullptr; }
+  // The process is ending (a logout, a signal): every modal run under way
+  // ends with IDCANCEL, innermost first as the loops unwind, and any DoModal
+  // after this returns IDCANCEL without showing its window.
+  static void EndAllModalRuns();
+  static bool Ending() { return ending_; }
 
  protected:
   // The template the native window is built from; set it in the constructor.
@@ -47,6 +52,7 @@ class Dialog : public Window {
   GtkWindow* ActiveToplevel() const;
 
   WindowStyle template_;
+  static inline bool ending_ = false;
   GMainLoop* modalLoop_ = nullptr;
   int result_ = IDCANCEL;
   bool endRequested_ = false;
