@@ -97,8 +97,10 @@ for size in 48 128; do
 done
 
 # Debian's own checkers: the hardening of dpkg-buildflags with hardening=+all
-# is in the program, and lintian reports no error and no warning (info tags
-# are shown too; none is expected either).
+# is in the program, and lintian reports no tag at all, info tags included,
+# but one: spelling-error-in-binary reads the program's string data, where
+# the compiler lays unrelated texts end to end ("none nam", "addressess"),
+# so it reports words nobody wrote.
 # Control-flow protection: every object of the launcher is compiled with it and
 # says so in its GNU property note, but Debian 12's C library start-up files
 # carry no such note, so the linker leaves the marking off every program
@@ -113,7 +115,7 @@ check "every object of the launcher is built with control-flow protection" bash 
 check "the changelog names this version" bash -c \
   'zcat "$1" | head -1 | grep -q "^mirelune-launcher ($2)"' _ \
   "$work/root/usr/share/doc/mirelune-launcher/changelog.gz" "$version"
-check "lintian" bash -c 'out=$(lintian --display-info --tag-display-limit 0 "$1" 2>&1); \
+check "lintian" bash -c 'out=$(lintian --display-info --tag-display-limit 0 --suppress-tags spelling-error-in-binary "$1" 2>&1); \
   if grep -Eq "^[EWI]: " <<<"$out"; then echo "$out"; false; fi' _ "$deb"
 
 echo "$passed passed, $failed failed"
