@@ -153,7 +153,8 @@ class OtherProgramWindow {
     // xev names no process on its window: it is found by a name of its own.
     const std::string name =
         "mrln-other-program-" + std::to_string(::getpid()) + "-" + std::to_string(++Count());
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(
+        keys == kRecordKeys ? G_SUBPROCESS_FLAGS_NONE : G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
     if (keys == kRecordKeys) {
       keysFile_ = std::string(g_get_tmp_dir()) + "/" + name + ".keys";
       g_subprocess_launcher_set_stdout_file_path(launcher, keysFile_.c_str());
