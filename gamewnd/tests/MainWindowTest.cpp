@@ -435,8 +435,14 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
 TEST_F(MainWindow, RefreshAndScreenshotKeysActOnlyInTheLaunchersWindows) {
   const auto bench = testing_support::SimClient::FromEnvironment();
   ASSERT_TRUE(bench);
-  ASSERT_TRUE(PumpUntil([&] { return !bench->RequestsTo("/game/play_gamecode").empty(); }, 10000));
-  ASSERT_TRUE(PumpUntil([&] { return !webkit_web_view_is_loading(dlg->GameView().GetWebView()); }, 20000));
+  // The game page loaded (the simulator's log also holds earlier tests' loads).
+  WebKitWebView* view = dlg->GameView().GetWebView();
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const char* uri = webkit_web_view_get_uri(view);
+        return uri && std::string(uri).rfind("http", 0) == 0 && !webkit_web_view_is_loading(view);
+      },
+      20000));
   const std::size_t loads = bench->RequestsTo("/game/play_gamecode").size();
 
   otherProgram = std::make_unique<testing_support::OtherProgramWindow>(
