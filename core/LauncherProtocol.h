@@ -44,6 +44,11 @@ inline constexpr unsigned WM_UPDATE_FINISHED = 3041;
 // The VIP notice button (ui::CLhsButton) to its parent: it was clicked;
 // wParam and lParam 0.
 inline constexpr unsigned WM_LHS_BUTTON_CLICKED = 4025;
+// A key pressed in another launcher window (the VIP chat), offered to the
+// main window's window keys (wParam: the GDK key value, lParam: the GDK
+// modifier state); answers 1 when the main window took it. Never taken from
+// other programs.
+inline constexpr unsigned WM_LAUNCHER_WINDOW_KEY = 4026;
 
 // The only numbers another program may send (wParam a plain value there).
 inline constexpr std::array<unsigned, 2> kFromOtherPrograms{WM_PEER_REGISTER, WM_HIDE_VIP_CHAT};

@@ -13,7 +13,6 @@
 #include "gamewnd/LoginHandOver.h"
 #include "gamewnd/ScreenshotFile.h"
 #include "gamewnd/ServiceAddress.h"
-#include "platform/InputFocus.h"
 #include "platform/Screen.h"
 #include "platform/WindowMessages.h"
 #include "ui/CCustomMessageBox.h"
@@ -112,25 +111,35 @@ const CRidiziDlg::CommandRow CRidiziDlg::kCommands[] = {
     {ID_CACHE_CLEANED, [](CRidiziDlg& d) { d.OnCacheCleaned(); }},
 };
 
-// The hotkeys: where each one's text comes from and what it does. A text
-// that is missing, names no key or whose key is held elsewhere registers
-// nothing, and the launcher log says so.
+// The keys: where each one's text comes from, where it acts and what it
+// does. A global key is grabbed from the X server and acts whichever program
+// is active; a window key acts only in the launcher's own windows (this one
+// and the VIP chat) and otherwise stays with the other programs. A text that
+// is missing, names no key or whose key is held elsewhere registers nothing,
+// and the launcher log says so.
 struct CRidiziDlg::HotKeyRow {
+  enum Kind {
+    kGlobal,
+    kWindow,
+    // Global; where that fails, a window key (with `fixedText` when the
+    // setting is empty), so that the player is never left without it.
+    kGlobalElseWindow,
+  };
   int id;
   const char* name;       // the setting in [Setting] that holds the text
-  const char* fixedText;  // or, where not null, the text itself
+  const char* fixedText;  // or, where not null, the text itself (the fallback for kGlobalElseWindow)
+  Kind kind;
   void (*action)(CRidiziDlg&);
 };
 
 const CRidiziDlg::HotKeyRow CRidiziDlg::kHotKeys[] = {
-    {kHotKeyBoss, "screentoggle", nullptr, [](CRidiziDlg& d) { d.modes_.OnBossHotKey(); }},
-    {kHotKeyFullScreen, "fullscreen", nullptr, [](CRidiziDlg& d) { d.modes_.ToggleFullScreenFromHotKey(); }},
-    {kHotKeyScreenshot, "screenshots", nullptr, [](CRidiziDlg& d) { d.TakeScreenshot(); }},
-    // Refreshing only while the launcher has the keyboard focus.
-    {kHotKeyRefresh, "refresh", "F5",
-     [](CRidiziDlg& d) {
-       if (platform::ApplicationHasInputFocus()) d.Refresh();
-     }},
+    {kHotKeyBoss, "screentoggle", nullptr, HotKeyRow::kGlobal,
+     [](CRidiziDlg& d) { d.modes_.OnBossHotKey(); }},
+    {kHotKeyFullScreen, "fullscreen", "F11", HotKeyRow::kGlobalElseWindow,
+     [](CRidiziDlg& d) { d.modes_.ToggleFullScreenFromHotKey(); }},
+    {kHotKeyScreenshot, "screenshots", nullptr, HotKeyRow::kWindow,
+     [](CRidiziDlg& d) { d.TakeScreenshot(); }},
+    {kHotKeyRefresh, "refresh", "F5", HotKeyRow::kWindow, [](CRidiziDlg& d) { d.Refresh(); }},
 };
 
 // --- Life ------------------------------------------------------------------------
@@ -173,6 +182,9 @@ void CRidiziDlg::BindMessages() {
       return 0;
     });
   m.On(platform::WM_SYSCOMMAND, [this](WPARAM w, LPARAM l) { return OnSysCommand(w, l); });
+  m.On(WM_LAUNCHER_WINDOW_KEY, [this](WPARAM keyval, LPARAM state) -> LRESULT {
+    return OnWindowKey(static_cast<unsigned>(keyval), static_cast<unsigned>(state)) ? 1 : 0;
+  });
   for (const CommandRow& row : kCommands) m.OnCommand(row.id, [this, &row] { row.run(*this); });
   for (const ChromeButton& button : kChromeButtons)
     m.OnCommand(button.id, [this, &button] { button.onClick(*this); });
@@ -232,15 +244,39 @@ void CRidiziDlg::CreateMask() {
 void CRidiziDlg::RegisterHotKeys() {
   hotKeys_ = std::make_unique<LauncherHotKeys>(*this);
   for (const HotKeyRow& key : kHotKeys) {
-    const std::string text = key.fixedText ? key.fixedText : app::ReadSetting("Setting", key.name, "");
-    const HotKeyResult result = hotKeys_->Register(key.id, text);
-    if (result != HotKeyResult::kRegistered) app::WriteLog(HotKeyFailureLine(key.name, text, result));
+    const bool fromSetting = !key.fixedText || key.kind == HotKeyRow::kGlobalElseWindow;
+    const std::string text = fromSetting ? app::ReadSetting("Setting", key.name, "") : key.fixedText;
+    const HotKeyResult result = key.kind == HotKeyRow::kWindow ? hotKeys_->RegisterWindowKey(key.id, text)
+                                                               : hotKeys_->Register(key.id, text);
+    if (result == HotKeyResult::kRegistered) continue;
+    app::WriteLog(HotKeyFailureLine(key.name, text, result));
+    if (key.kind != HotKeyRow::kGlobalElseWindow) continue;
+    const std::string windowText = text.empty() ? key.fixedText : text;
+    if (hotKeys_->RegisterWindowKey(key.id, windowText) == HotKeyResult::kRegistered)
+      app::WriteLog(std::string("Hotkey ") + key.name + "=" + windowText +
+                    " works in the launcher's windows only");
   }
 }
 
 void CRidiziDlg::OnHotKey(int id) {
   for (const HotKeyRow& key : kHotKeys)
     if (key.id == id) key.action(*this);
+}
+
+bool CRidiziDlg::OnWindowKey(unsigned keyval, unsigned state) {
+  // Esc leaves full screen, whatever became of the full-screen key.
+  if (keyval == GDK_KEY_Escape && modes_.IsFullScreen()) {
+    modes_.LeaveFullScreen();
+    return true;
+  }
+  const int id = hotKeys_ ? hotKeys_->MatchWindowKey(keyval, state) : 0;
+  if (id == 0) return false;
+  OnHotKey(id);
+  return true;
+}
+
+bool CRidiziDlg::PreTranslateKey(const GdkEventKey& event) {
+  return OnWindowKey(event.keyval, event.state);
 }
 
 void CRidiziDlg::FollowWindowState() {
@@ -334,8 +370,8 @@ bool CRidiziDlg::OnUnhandledKey(const GdkEventKey& event) {
       // Meant for the game page; never a dialog command here.
       return true;
     case GDK_KEY_F5:
-      // Refreshing is the F5 hotkey's, only while the launcher is active; a
-      // key the page left alone must not reload it either.
+      // Refreshing is the F5 window key's (before the page sees it); a key
+      // the page left alone must not reload it a second time.
       return true;
   }
   return false;

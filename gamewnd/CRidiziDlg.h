@@ -55,6 +55,7 @@ class CRidiziDlg : public platform::Dialog, private WindowModes::Host {
  protected:
   bool OnInitDialog() override;
   void OnPaint(cairo_t* cr) override;
+  bool PreTranslateKey(const GdkEventKey& event) override;
   bool OnUnhandledKey(const GdkEventKey& event) override;
   // Shows a confirmation prompt modally; IDOK or another answer.
   virtual int ShowPrompt(const std::string& caption, const std::string& text);
@@ -90,12 +91,16 @@ class CRidiziDlg : public platform::Dialog, private WindowModes::Host {
   void ShowMaximizeButton(bool maximizeVisible) override;
   void FullScreenChanged(bool fullScreen) override;
   void HideVipChat() override;
+  bool VipChatShown() override { return vip_.ChatShown(); }
+  void ShowVipChat() override { vip_.ShowChat(); }
 
   void LoadFirstGamePage(const std::string& address);
   static void OnFirstGamePageLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   void OnTimer(unsigned id);
   platform::LRESULT OnSysCommand(platform::WPARAM wParam, platform::LPARAM lParam);
   void OnHotKey(int id);
+  // The window keys, of this window or offered by the chat window.
+  bool OnWindowKey(unsigned keyval, unsigned state);
   void OnTrayNotify(platform::LPARAM mouseMessage);
   void OnActivate(platform::WPARAM state);
 

@@ -1,5 +1,10 @@
 #include "gamewnd/LauncherHotKeys.h"
 
+#include <gdk/gdk.h>
+
+#include <algorithm>
+
+#include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/WindowMessages.h"
 
@@ -67,6 +72,32 @@ HotKeyResult LauncherHotKeys::Register(int id, std::string_view text) {
 
 bool LauncherHotKeys::Unregister(int id) {
   return keys_.Unregister(id);
+}
+
+namespace {
+constexpr unsigned kWindowKeyModifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK;
+}
+
+HotKeyResult LauncherHotKeys::RegisterWindowKey(int id, std::string_view text) {
+  std::erase_if(windowKeys_, [id](const WindowKey& key) { return key.id == id; });
+  if (text.empty()) return HotKeyResult::kEmptyText;
+  std::uint32_t modifiers = 0, vk = 0;
+  hotkey::ParseHotKey(table_, text, modifiers, vk);
+  if (vk == 0) return HotKeyResult::kNamesNoKey;
+  const unsigned long keysym = platform::KeysymForVirtualKey(vk);
+  if (keysym == 0) return HotKeyResult::kNoKeyHere;
+  // The X modifier masks of Shift, Control and Alt (Mod1) are GDK's too.
+  windowKeys_.push_back({id, gdk_keyval_to_lower(static_cast<unsigned>(keysym)),
+                         platform::X11ModifierMask(modifiers) & kWindowKeyModifiers});
+  return HotKeyResult::kRegistered;
+}
+
+int LauncherHotKeys::MatchWindowKey(unsigned keyval, unsigned state) const {
+  const unsigned keysym = gdk_keyval_to_lower(keyval);
+  const unsigned modifiers = state & kWindowKeyModifiers;
+  for (const WindowKey& key : windowKeys_)
+    if (key.keysym == keysym && key.modifiers == modifiers) return key.id;
+  return 0;
 }
 
 }  // namespace gamewnd

@@ -27,6 +27,7 @@ class ChatWindow : public VipChatLink {
   }
   void Hide() override { dialog_.ShowWindow(false); }
   void ShowBelowNoticeButton() override { dialog_.ShowBelowNoticeButton(); }
+  bool IsShown() const override { return dialog_.IsWindowVisible(); }
   std::string AgentName() const override { return dialog_.AgentName(); }
   void SetMuted(bool muted) override {
     if (dialog_.BrowserSite()) dialog_.BrowserSite()->SetMuted(muted);

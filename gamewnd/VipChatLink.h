@@ -22,6 +22,7 @@ class VipChatLink {
   virtual ~VipChatLink() = default;
   virtual void Hide() = 0;
   virtual void ShowBelowNoticeButton() = 0;
+  virtual bool IsShown() const = 0;
   // The name of the agent who took the chat, empty until one has. The chat
   // window sends protocol::WM_VIP_AGENT_JOINED once it has a new one.
   virtual std::string AgentName() const = 0;

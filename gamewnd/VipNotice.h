@@ -41,6 +41,10 @@ class VipNotice {
   void OnFlashOff();
 
   void HideChat();
+  bool ChatShown() const { return chat_ && chat_->IsShown(); }
+  void ShowChat() {
+    if (chat_) chat_->ShowBelowNoticeButton();
+  }
   void SetMuted(bool muted);
   // Places the button for a client area `clientWidth` wide (if it exists).
   void Layout(int clientWidth);

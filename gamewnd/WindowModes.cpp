@@ -133,13 +133,24 @@ void WindowModes::OnWindowState(const GdkEventWindowState& event) {
 
 // --- Boss key ------------------------------------------------------------------
 
-void WindowModes::HideForBoss() {
+void WindowModes::HideWithChat() {
+  chatHiddenByBoss_ = host_.VipChatShown();
   window_.ShowWindow(false);
   host_.HideVipChat();
 }
 
+void WindowModes::HideForBoss() {
+  HideWithChat();
+}
+
 void WindowModes::ToggleVisible() {
-  window_.ShowWindow(!window_.IsWindowVisible());
+  if (window_.IsWindowVisible()) {
+    HideWithChat();
+    return;
+  }
+  window_.ShowWindow(true);
+  if (chatHiddenByBoss_) host_.ShowVipChat();
+  chatHiddenByBoss_ = false;
 }
 
 void WindowModes::OnBossHotKey() {

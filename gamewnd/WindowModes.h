@@ -31,6 +31,9 @@ class WindowModes {
     virtual void ShowMaximizeButton(bool maximizeVisible) = 0;
     virtual void FullScreenChanged(bool fullScreen) = 0;
     virtual void HideVipChat() = 0;
+    // The boss key hides the chat with the window and brings it back.
+    virtual bool VipChatShown() = 0;
+    virtual void ShowVipChat() = 0;
 
    protected:
     ~Host() = default;
@@ -49,7 +52,8 @@ class WindowModes {
   // A zoomed window stays where it is; a restored one follows the pointer.
   void OnTitleButtonDown(platform::LPARAM point);
 
-  // Boss key: the button hides, the hotkey and the tray toggle.
+  // Boss key: the button hides, the hotkey and the tray toggle. Hiding takes
+  // the VIP chat along; showing brings it back if it was shown.
   void HideForBoss();
   void ToggleVisible();
   void OnBossHotKey();
@@ -81,6 +85,7 @@ class WindowModes {
   void RememberRestoredPlace();
   void FullScreenOn();
   void FullScreenOff();
+  void HideWithChat();
 
   platform::Window& window_;
   browser::CMyHtmlView& gameView_;
@@ -89,6 +94,7 @@ class WindowModes {
   int minimizedByButton_ = 0;
   unsigned long peerWindow_ = 0;
   bool restoreSizePending_ = false;
+  bool chatHiddenByBoss_ = false;
   std::pair<int, int> restoredOrigin_;  // where the restored window stands
 };
 

@@ -1,4 +1,5 @@
 #include "ui/Drawing.h"
+#include "platform/CairoPtr.h"
 
 #include <pango/pangocairo.h>
 
@@ -50,9 +51,11 @@ void FillSolid(cairo_t* cr, const platform::Rect& rect, std::uint8_t r, std::uin
   cairo_restore(cr);
 }
 
-bool DrawString(cairo_t* cr, const std::string& text, const FontChoice& font, const RectF& layout,
-                const TextFormat& format, Argb colour) {
-  if (text.empty() || layout.width <= 0 || layout.height <= 0) return false;
+namespace {
+
+// The layout DrawString shows, before its place is chosen.
+platform::GObjectPtr<PangoLayout> MakeLayout(cairo_t* cr, const std::string& text, const FontChoice& font,
+                                             const RectF& layout, const TextFormat& format) {
   platform::GObjectPtr<PangoLayout> pango(pango_cairo_create_layout(cr));
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, FontFamilyList(font.family).c_str());
@@ -80,7 +83,29 @@ bool DrawString(cairo_t* cr, const std::string& text, const FontChoice& font, co
     pango_layout_set_height(pango.get(), static_cast<int>(layout.height * PANGO_SCALE));
   }
   pango_layout_set_ellipsize(pango.get(), format.ellipsis ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+  return pango;
+}
 
+}  // namespace
+
+int MeasureStringHeight(const std::string& text, const FontChoice& font, double width) {
+  if (text.empty() || width <= 0) return 0;
+  platform::CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  platform::CairoPtr cr(cairo_create(surface.get()));
+  // No height: every line counts.
+  const TextFormat wrapped{TextAlign::Near, false, false, false};
+  auto pango = MakeLayout(cr.get(), text, font, RectF{0, 0, width, 1}, wrapped);
+  pango_layout_set_height(pango.get(), -1);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(pango.get(), &w, &h);
+  return h;
+}
+
+bool DrawString(cairo_t* cr, const std::string& text, const FontChoice& font, const RectF& layout,
+                const TextFormat& format, Argb colour) {
+  if (text.empty() || layout.width <= 0 || layout.height <= 0) return false;
+  auto pango = MakeLayout(cr, text, font, layout, format);
+  const bool naturalWidth = format.singleLine && !format.ellipsis;
   int width = 0, height = 0;
   pango_layout_get_pixel_size(pango.get(), &width, &height);
   double x = layout.x;

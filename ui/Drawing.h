@@ -53,6 +53,10 @@ void DrawSurface(cairo_t* cr, cairo_surface_t* surface, int x, int y);
 void FillTiled(cairo_t* cr, const Image* tile, const platform::Rect& rect);
 void FillSolid(cairo_t* cr, const platform::Rect& rect, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
+// The height in pixels `text` takes wrapped at `width` (as DrawString lays
+// out multi-line text), measured on an image surface.
+int MeasureStringHeight(const std::string& text, const FontChoice& font, double width);
+
 // Draws `text` into `layout`. Multi-line text wraps at the rectangle's width
 // and is cut at its height. Returns true when the text had to be trimmed.
 bool DrawString(cairo_t* cr, const std::string& text, const FontChoice& font, const RectF& layout,

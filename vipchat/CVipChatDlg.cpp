@@ -1,6 +1,7 @@
 #include "vipchat/CVipChatDlg.h"
 
 #include "browser/BrowserSession.h"
+#include "core/LauncherProtocol.h"
 #include "ui/CMyMemDC.h"
 #include "ui/Drawing.h"
 #include "ui/LoadPngImage.h"
@@ -104,6 +105,12 @@ void CVipChatDlg::OnPaint(cairo_t* cr) {
                       static_cast<double>(kTitleRect.Width()), static_cast<double>(kTitleRect.Height())};
   ui::DrawString(dc, title, ui::SongTi9(), box, ui::TextFormat{ui::TextAlign::Near, true, true, false},
                  kTitleColour);
+}
+
+bool CVipChatDlg::PreTranslateKey(const GdkEventKey& event) {
+  if (!mainWindow_ || !mainWindow_->GetWidget()) return false;
+  return mainWindow_->SendMessage(protocol::WM_LAUNCHER_WINDOW_KEY, event.keyval,
+                                  static_cast<platform::LPARAM>(event.state)) != 0;
 }
 
 int CVipChatDlg::OnNcHitTest(int x, int y) {

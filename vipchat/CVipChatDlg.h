@@ -72,6 +72,8 @@ class CVipChatDlg : public platform::Dialog {
   // Enter and Escape belong to the page: they never close the window.
   void OnOK() override {}
   void OnCancel() override {}
+  // The main window's window keys (refresh, screenshot) work here too.
+  bool PreTranslateKey(const GdkEventKey& event) override;
 
  private:
   bool PointOnChild(int x, int y) const;

@@ -45,8 +45,16 @@ using testing_support::PumpUntil;
 struct FakeChat : VipChatLink {
   int hides = 0;
   int shows = 0;
-  void Hide() override { ++hides; }
-  void ShowBelowNoticeButton() override { ++shows; }
+  void Hide() override {
+    ++hides;
+    shown = false;
+  }
+  void ShowBelowNoticeButton() override {
+    ++shows;
+    shown = true;
+  }
+  bool IsShown() const override { return shown; }
+  bool shown = false;
   std::string AgentName() const override { return agentName; }
   void SetMuted(bool m) override { muted = m; }
   bool IsMuted() const override { return muted; }
@@ -139,6 +147,7 @@ class MainWindow : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(app::SettingsFilePath()).parent_path());
     ASSERT_TRUE(app::WriteSetting("Setting", "screentoggle", "F10"));
     ASSERT_TRUE(app::WriteSetting("Setting", "fullscreen", "F11"));
+    ASSERT_TRUE(app::WriteSetting("Setting", "screenshots", "Ctrl+Shift+A"));
     dlg = std::make_unique<TestDlg>(
         std::string(base) + "/game/play_gamecode?server_id=2&gkey=mrln&account=p1", &chat, &chatAddress);
     ASSERT_TRUE(dlg->Create());
@@ -419,49 +428,160 @@ TEST_F(MainWindow, FullScreenOnlyWhileActiveAndLeavingItEndsMaximized) {
   EXPECT_FALSE(dlg->Button(IDC_MAXIMIZE)->IsWindowVisible());
 }
 
-// Every hotkey that fails to register is in the launcher log with its key and
-// why: "screentoggle" missing, "fullscreen" naming no key, "screenshots" on a
-// key another X client holds. None of them is grabbed (the bare 0 key stays
-// with the other programs); F5 still is.
-TEST(MainWindowHotKeys, EachKeyThatFailsIsLoggedWithItsReason) {
-  MRLN_REQUIRE_DISPLAY();
-  if (!std::getenv("VEX_PLATFORM_URL")) GTEST_SKIP() << "needs the GUI bench";
-  testing_support::TempHome home;
-  testing_support::WriteFile(app::SettingsFilePath(),
-                             "[Setting]\r\nfullscreen=Ctrl+Nope\r\nscreenshots=F12\r\n");
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  XGrabKey(other, XKeysymToKeycode(other, GDK_KEY_F12), 0, DefaultRootWindow(other), False, GrabModeAsync,
-           GrabModeAsync);
-  XSync(other, False);
+// F5 and the screenshot key belong to the launcher's windows only: with
+// another program in front they reach that program and the launcher does
+// nothing; with the launcher active F5 reloads the game page and the
+// screenshot key saves a picture.
+TEST_F(MainWindow, RefreshAndScreenshotKeysActOnlyInTheLaunchersWindows) {
+  const auto bench = testing_support::SimClient::FromEnvironment();
+  ASSERT_TRUE(bench);
+  // The game page loaded (the simulator's log also holds earlier tests' loads).
+  WebKitWebView* view = dlg->GameView().GetWebView();
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        const char* uri = webkit_web_view_get_uri(view);
+        return uri && std::string(uri).rfind("http", 0) == 0 && !webkit_web_view_is_loading(view);
+      },
+      20000));
+  const std::size_t loads = bench->RequestsTo("/game/play_gamecode").size();
+
+  otherProgram = std::make_unique<testing_support::OtherProgramWindow>(
+      900, 300, 200, 100, testing_support::OtherProgramWindow::kRecordKeys);
+  ActivateOther();
+  KeyThenSentinel("F5");
+  KeyThenSentinel("ctrl+shift+a");
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const std::string seen = otherProgram->KeysSeen();
+        return seen.find("F5)") != std::string::npos &&
+               (seen.find(", A)") != std::string::npos || seen.find(", a)") != std::string::npos);
+      },
+      10000))
+      << "the other program got:\n"
+      << otherProgram->KeysSeen();
+  testing_support::PumpFor(300);  // a reload would have asked the simulator by now
+  EXPECT_EQ(bench->RequestsTo("/game/play_gamecode").size(), loads);
+  EXPECT_EQ(dlg->Notice().Text(), "");
+
+  ActivateMain();
+  Key("F5");
+  EXPECT_TRUE(PumpUntil([&] { return bench->RequestsTo("/game/play_gamecode").size() > loads; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return !webkit_web_view_is_loading(dlg->GameView().GetWebView()); }, 20000));
+  Key("ctrl+shift+a");
+  EXPECT_TRUE(PumpUntil([&] { return dlg->Notice().Text().rfind("截图已保存", 0) == 0; }, 10000))
+      << dlg->Notice().Text();
+}
+
+// A main window of its own on the settings `settings`, shown, its empty
+// page loaded (a test that ends while the web process is still starting
+// leaves its accessibility registry behind).
+struct OwnMainWindow {
+  explicit OwnMainWindow(const std::string& settings) {
+    testing_support::WriteFile(app::SettingsFilePath(), settings);
+  }
+  bool Show() {
+    if (!dlg.Create()) return false;
+    dlg.ShowWindow(true);
+    return PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 10000) &&
+           PumpUntil([&] { return !webkit_web_view_is_loading(dlg.GameView().GetWebView()); }, 10000);
+  }
+  bool Activate() {
+    dlg.Present();
+    return PumpUntil([&] { return dlg.IsActive(); }, 10000);
+  }
   browser::BrowserSession session;
-  CRidiziDlg dlg(
+  CRidiziDlg dlg{
       session, [](platform::Window*) { return std::string(); },
-      [](platform::Window*, NoticeButtonRect, const std::string&) { return std::unique_ptr<VipChatLink>(); });
-  ASSERT_TRUE(dlg.Create());
-  dlg.ShowWindow(true);
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 10000));
-  // The game view's web process up and its empty page loaded: a test that
-  // ends while it is still starting leaves its accessibility registry behind.
-  ASSERT_TRUE(PumpUntil([&] { return !webkit_web_view_is_loading(dlg.GameView().GetWebView()); }, 10000));
-  testing_support::OtherProgramWindow window(900, 300, 200, 100);
-  ASSERT_TRUE(window.Activate());
-  // F8 comes after the keys under test; the X server delivers in order, so
-  // once it is here a boss key would have hidden the window.
+      [](platform::Window*, NoticeButtonRect, const std::string&) { return std::unique_ptr<VipChatLink>(); }};
+};
+
+// Types `keys`, then F8 on a grab of the test's own; once F8 is here the
+// keys before it have been handled.
+void KeysThenSentinel(std::vector<std::string> keys) {
   bool sentinel = false;
   platform::GlobalHotKeys sentinelKey([&](int) { sentinel = true; });
   ASSERT_EQ(sentinelKey.Register(1, 0, 119), platform::HotKeyGrab::kGrabbed);
-  ASSERT_TRUE(testing_support::RunXdotool({"key", "0", "F10", "F8"}));
+  keys.insert(keys.begin(), "key");
+  keys.push_back("F8");
+  ASSERT_TRUE(testing_support::RunXdotool(keys));
   ASSERT_TRUE(PumpUntil([&] { return sentinel; }, 10000));
-  EXPECT_TRUE(gtk_widget_get_mapped(dlg.GetWidget()));
-  XCloseDisplay(other);
+}
 
-  const std::string log = app::Utf16LeToUtf8(testing_support::ReadFile(app::LogFilePath()));
+std::string LauncherLog() {
+  return app::Utf16LeToUtf8(testing_support::ReadFile(app::LogFilePath()));
+}
+
+// Every key that fails to register is in the launcher log with its text and
+// why: "screentoggle" missing, "screenshots" naming no key, "fullscreen" on a
+// key another X client holds. No global key is grabbed in their place (the
+// bare 0 key stays with the other programs). The full-screen key, held
+// elsewhere, takes its key from the launcher's windows, where the other
+// client's grab still wins; the button enters full screen and Esc leaves it.
+TEST(MainWindowHotKeys, EachKeyThatFailsIsLoggedAndFullScreenStillEnds) {
+  MRLN_REQUIRE_DISPLAY();
+  if (!std::getenv("VEX_PLATFORM_URL")) GTEST_SKIP() << "needs the GUI bench";
+  testing_support::TempHome home;
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  XGrabKey(other, XKeysymToKeycode(other, GDK_KEY_F11), 0, DefaultRootWindow(other), False, GrabModeAsync,
+           GrabModeAsync);
+  XSync(other, False);
+  OwnMainWindow main("[Setting]\r\nscreenshots=Ctrl+Nope\r\nfullscreen=F11\r\n");
+  ASSERT_TRUE(main.Show());
+  testing_support::OtherProgramWindow window(900, 300, 200, 100);
+  ASSERT_TRUE(window.Activate());
+  KeysThenSentinel({"0", "F10"});
+  EXPECT_TRUE(gtk_widget_get_mapped(main.dlg.GetWidget()));
+
+  const std::string log = LauncherLog();
   for (const char* line : {"Hotkey not registered:screentoggle is missing",
-                           "Hotkey not registered:fullscreen=Ctrl+Nope names no key",
-                           "Hotkey not registered:screenshots=F12 is held by another program"})
+                           "Hotkey not registered:screenshots=Ctrl+Nope names no key",
+                           "Hotkey not registered:fullscreen=F11 is held by another program",
+                           "Hotkey fullscreen=F11 works in the launcher's windows only"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " not in:\n" << log;
   EXPECT_EQ(log.find("refresh"), std::string::npos) << log;
+
+  ASSERT_TRUE(main.Activate());
+  const Rect b = main.dlg.Button(IDC_FULLSCREEN)->GetRect();
+  const Rect at = RootRect(main.dlg);
+  ASSERT_TRUE(testing_support::XClick(at.left + (b.left + b.right) / 2, at.top + (b.top + b.bottom) / 2));
+  ASSERT_TRUE(PumpUntil([&] { return main.dlg.Modes().IsFullScreen(); }, 10000));
+  ASSERT_TRUE(main.Activate());
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "Escape"}));
+  EXPECT_TRUE(PumpUntil([&] { return !main.dlg.Modes().IsFullScreen(); }, 10000));
+  EXPECT_TRUE(main.dlg.Button(IDC_CLOSE)->IsWindowVisible());
+  XCloseDisplay(other);
+}
+
+// With no full-screen text, F11 still enters and leaves full screen while the
+// launcher is active, and only then; Esc leaves it too.
+TEST(MainWindowHotKeys, WithoutAFullScreenTextF11WorksInTheLaunchersWindows) {
+  MRLN_REQUIRE_DISPLAY();
+  if (!std::getenv("VEX_PLATFORM_URL")) GTEST_SKIP() << "needs the GUI bench";
+  testing_support::TempHome home;
+  OwnMainWindow main("[Setting]\r\nscreentoggle=F10\r\n");
+  ASSERT_TRUE(main.Show());
+  const std::string log = LauncherLog();
+  EXPECT_NE(log.find("Hotkey not registered:fullscreen is missing"), std::string::npos) << log;
+
+  testing_support::OtherProgramWindow window(900, 300, 200, 100);
+  ASSERT_TRUE(window.Activate());
+  ASSERT_TRUE(PumpUntil([&] { return !main.dlg.IsActive(); }, 10000));
+  KeysThenSentinel({"F11"});
+  EXPECT_FALSE(main.dlg.Modes().IsFullScreen());
+
+  ASSERT_TRUE(main.Activate());
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "F11"}));
+  ASSERT_TRUE(PumpUntil([&] { return main.dlg.Modes().IsFullScreen(); }, 10000));
+  ASSERT_TRUE(main.Activate());
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "F11"}));
+  ASSERT_TRUE(PumpUntil([&] { return !main.dlg.Modes().IsFullScreen(); }, 10000));
+  ASSERT_TRUE(main.Activate());
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "F11"}));
+  ASSERT_TRUE(PumpUntil([&] { return main.dlg.Modes().IsFullScreen(); }, 10000));
+  ASSERT_TRUE(main.Activate());
+  ASSERT_TRUE(testing_support::RunXdotool({"key", "Escape"}));
+  EXPECT_TRUE(PumpUntil([&] { return !main.dlg.Modes().IsFullScreen(); }, 10000));
 }
 
 // Clicks the tray icon's menu item `index` with the real pointer.
@@ -628,8 +748,9 @@ bool ChatWindowShown() {
 // modal run: the worker's address opens the chat page hidden, the page's agent
 // makes the notice button appear with the name, and a click on it opens the
 // chat below it. What the player types there reaches the page; F5 reloads the
-// game meanwhile; the boss key twice leaves the chat above the main window and
-// the notice button raises it; Enter on the quit prompt ends the run.
+// game meanwhile; the boss key hides the chat with the main window (a chat not
+// shown stays hidden) and the second press brings it back above the main
+// window; the notice button raises it; Enter on the quit prompt ends the run.
 TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
   MRLN_REQUIRE_DISPLAY();
   const auto bench = testing_support::SimClient::FromEnvironment();
@@ -687,6 +808,16 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
       EXPECT_FALSE(gtk_widget_get_mapped(chat));
       ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()) && dlg.IsActive(); }, 10000));
 
+      // A chat that was not shown stays hidden when the boss key brings the
+      // window back.
+      key("F10");
+      ASSERT_TRUE(PumpUntil([&] { return !gtk_widget_get_mapped(dlg.GetWidget()); }, 5000));
+      key("F10");
+      ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 5000));
+      EXPECT_FALSE(gtk_widget_get_mapped(chat));
+      dlg.Present();
+      ASSERT_TRUE(PumpUntil([&] { return dlg.IsActive(); }, 10000));
+
       // The notice button opens the chat below it.
       clickNotice();
       ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(chat); }, 5000));
@@ -714,11 +845,16 @@ TEST(MainWindowVip, ChatWorksBesideTheModalMainWindow) {
       key("F5");
       EXPECT_TRUE(PumpUntil([&] { return bench->RequestsTo("/game/play_gamecode").size() > loads; }, 10000));
 
-      // The boss key twice: both back, the chat still above the main window.
+      // The boss key hides the chat with the main window; the second press
+      // brings both back, the chat still above the main window.
       key("F10");
-      ASSERT_TRUE(PumpUntil([&] { return !gtk_widget_get_mapped(dlg.GetWidget()); }, 5000));
+      ASSERT_TRUE(PumpUntil(
+          [&] { return !gtk_widget_get_mapped(dlg.GetWidget()) && !gtk_widget_get_mapped(chat); }, 5000))
+          << "chat shown: " << gtk_widget_get_mapped(chat);
       key("F10");
-      ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(dlg.GetWidget()); }, 5000));
+      ASSERT_TRUE(PumpUntil(
+          [&] { return gtk_widget_get_mapped(dlg.GetWidget()) && gtk_widget_get_mapped(chat); }, 5000))
+          << "chat shown: " << gtk_widget_get_mapped(chat);
       EXPECT_TRUE(PumpUntil([&] { return testing_support::StackedAbove(chat, dlg.GetWidget()); }, 5000));
       // The notice button keeps it there, in front.
       clickNotice();

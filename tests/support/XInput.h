@@ -141,23 +141,37 @@ inline bool WaitForFocus(const std::string& id, int timeoutMs = kWaitMs) {
 }
 
 // A window of another program (xev) to put in front of the launcher's. It
-// ends, by its PID, with the object.
+// ends, by its PID, with the object. With kRecordKeys it writes down every
+// key it gets (xev's lines, such as "... keysym 0xffc2, F5) ..."), which
+// KeysSeen gives.
 class OtherProgramWindow {
  public:
-  OtherProgramWindow(int x, int y, int width, int height) {
+  enum Keys { kIgnoreKeys, kRecordKeys };
+  OtherProgramWindow(int x, int y, int width, int height, Keys keys = kIgnoreKeys) {
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" +
                                  std::to_string(x) + "+" + std::to_string(y);
     // xev names no process on its window: it is found by a name of its own.
     const std::string name =
         "mrln-other-program-" + std::to_string(::getpid()) + "-" + std::to_string(++Count());
-    const char* argv[] = {"xev",    "-name",    name.c_str(), "-geometry", geometry.c_str(),
-                          "-event", "property", nullptr};
-    proc_ = g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDOUT_SILENCE, nullptr);
+    GSubprocessLauncher* launcher = g_subprocess_launcher_new(
+        keys == kRecordKeys ? G_SUBPROCESS_FLAGS_NONE : G_SUBPROCESS_FLAGS_STDOUT_SILENCE);
+    if (keys == kRecordKeys) {
+      keysFile_ = std::string(g_get_tmp_dir()) + "/" + name + ".keys";
+      g_subprocess_launcher_set_stdout_file_path(launcher, keysFile_.c_str());
+    }
+    // Line-buffered, so that a key is in the file as soon as xev has it.
+    const char* argv[] = {"stdbuf",         "-oL",        "xev",
+                          "-name",          name.c_str(), "-geometry",
+                          geometry.c_str(), "-event",     keys == kRecordKeys ? "keyboard" : "property",
+                          nullptr};
+    proc_ = g_subprocess_launcher_spawnv(launcher, argv, nullptr);
+    g_object_unref(launcher);
     if (!proc_) return;
     const auto window = FindXWindow({"--name", name}, 15000);
     if (window) id_ = window->id;
   }
   ~OtherProgramWindow() {
+    if (!keysFile_.empty()) ::unlink(keysFile_.c_str());
     if (!proc_) return;
     g_subprocess_force_exit(proc_);
     g_subprocess_wait(proc_, nullptr, nullptr);
@@ -165,6 +179,15 @@ class OtherProgramWindow {
   }
   OtherProgramWindow(const OtherProgramWindow&) = delete;
   OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  // What xev printed of the keys it got so far (kRecordKeys).
+  std::string KeysSeen() const {
+    gchar* text = nullptr;
+    if (keysFile_.empty() || !g_file_get_contents(keysFile_.c_str(), &text, nullptr, nullptr)) return {};
+    std::string seen(text);
+    g_free(text);
+    return seen;
+  }
 
   bool Shown() const { return !id_.empty(); }
   // Brings it to the front with the keyboard focus, as a click on it would.
@@ -177,6 +200,7 @@ class OtherProgramWindow {
   }
   GSubprocess* proc_ = nullptr;
   std::string id_;
+  std::string keysFile_;
 };
 
 }  // namespace testing_support

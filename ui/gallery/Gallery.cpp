@@ -203,6 +203,12 @@ int main(int argc, char** argv) {
   box.Create();
   box.SetWindowPos(740, 120);
   box.ShowWindow(true);
+  // A question of two lines: the box grows to keep it above the buttons.
+  ui::CCustomMessageBox chooseServer(&gallery);
+  chooseServer.SetCaptionAndText("选服", "您是否退出当前服务器，重新选择新服务器？");
+  chooseServer.Create();
+  chooseServer.SetWindowPos(1010, 120);
+  chooseServer.ShowWindow(true);
 
   std::unique_ptr<ShapedLogin> login;
   if (shapedLogin) {

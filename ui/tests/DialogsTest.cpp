@@ -6,6 +6,7 @@
 #include "tests/support/XInput.h"
 #include "ui/CCustomMessageBox.h"
 #include "ui/CMenbanDlg.h"
+#include "ui/Drawing.h"
 
 using namespace ui;
 using testing_support::PumpFor;
@@ -51,6 +52,39 @@ TEST(CCustomMessageBox, LayoutDefaultCaptionAndTrimmedText) {
     EXPECT_TRUE(b.TextWasTrimmed());
     b.EndDialog(platform::IDOK);
   });
+}
+
+// A question longer than one line: the box grows so that the whole text lies
+// above the buttons, drawn untrimmed; a short one keeps the box's own size.
+TEST(CCustomMessageBox, ALongQuestionFitsAboveTheButtons) {
+  MRLN_REQUIRE_DISPLAY();
+  const struct {
+    const char* text;
+    bool taller;
+  } cases[] = {
+      {"是否退出？", false},
+      {"您是否退出当前服务器，重新选择新服务器？", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CCustomMessageBox box(nullptr);
+    box.SetCaptionAndText("选服", c.text);
+    RunWith(box, [&](CCustomMessageBox& b) {
+      const platform::Rect client = b.GetClientRect();
+      EXPECT_EQ(client.Height() > 110, c.taller) << client.Height();
+      EXPECT_EQ(client.Height(), b.Height());
+      const platform::Rect text = b.TextRect();
+      EXPECT_LE(text.bottom, b.OkButton().GetRect().top);
+      EXPECT_LE(text.bottom, b.CancelButton().GetRect().top);
+      EXPECT_EQ(b.OkButton().GetRect().bottom, client.bottom - 10);
+      EXPECT_GE(text.Height(), ui::MeasureStringHeight(c.text, FontChoice{"arial", 11, false}, text.Width()));
+      platform::CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, client.Height()));
+      platform::CairoPtr cr(cairo_create(s.get()));
+      b.PaintClient(cr.get());
+      EXPECT_FALSE(b.TextWasTrimmed());
+      b.EndDialog(platform::IDOK);
+    });
+  }
 }
 
 TEST(CMenbanDlg, FramesCycleOnTimer5000AndContinueAcrossShowings) {
