@@ -298,11 +298,11 @@ ui::CTouchButton* CRidiziDlg::Button(unsigned id) {
 
 void CRidiziDlg::SetUpChrome() {
   for (std::size_t i = 0; i < kChromeButtonCount; ++i) {
-    const ChromeButton& spec = kChromeButtons[i];
+    const ChromeButton& row = kChromeButtons[i];
     ui::CTouchButton& button = chromeButtons_[i];
-    button.Create(this, spec.id, true);
-    button.SetImages(spec.normal, spec.hover, spec.pressed);
-    if (spec.toolTip) button.SetToolTipText(spec.toolTip, true);
+    button.Create(this, row.id, true);
+    button.SetImages(row.normal, row.hover, row.pressed);
+    if (row.toolTip) button.SetToolTipText(row.toolTip, true);
   }
   stripLeft_ = ui::LoadPngImage(203);
   stripMiddle_ = ui::LoadPngImage(172);
@@ -311,8 +311,8 @@ void CRidiziDlg::SetUpChrome() {
 
 void CRidiziDlg::LayoutChrome(int width) {
   for (std::size_t i = 0; i < kChromeButtonCount; ++i) {
-    const ChromeButton& spec = kChromeButtons[i];
-    chromeButtons_[i].SetWindowPos(width - spec.fromRight, kChromeTop, spec.width, spec.height);
+    const ChromeButton& row = kChromeButtons[i];
+    chromeButtons_[i].SetWindowPos(width - row.fromRight, kChromeTop, row.width, row.height);
   }
   vip_.Layout(width);
 }
