@@ -50,6 +50,18 @@ void ExpectCleanExit(const std::optional<int>& status, const fs::path& output) {
   EXPECT_EQ(WEXITSTATUS(*status), 0) << testing_support::ReadFile(output);
 }
 
+// The launcher ends with 0 within `maxMs`, its settings as `settings` and no
+// temporary file left in the data folder.
+void ExpectEndsCleanly(pid_t launcher, testing_support::LauncherEnder& ender, const fs::path& output,
+                       const fs::path& data, const std::string& settings, long maxMs) {
+  const auto [status, took] = TimedExit(launcher, 20);
+  ender.ended = status.has_value();
+  ExpectCleanExit(status, output);
+  EXPECT_LT(took.count(), maxMs) << "took " << took.count() << " ms";
+  EXPECT_EQ(testing_support::ReadFile(data / "res" / "systemset.ini"), settings);
+  EXPECT_EQ(TemporaryFiles(data), std::vector<std::string>{});
+}
+
 // An X server of the test's own, on the display number it picks itself.
 class PrivateXServer {
  public:
@@ -101,12 +113,7 @@ TEST(Ending, SigtermWhileTheGameShowsEndsWithZeroAndLeavesTheSettingsWhole) {
   ASSERT_FALSE(settings.empty());
 
   ASSERT_EQ(::kill(launcher, SIGTERM), 0);
-  const auto [status, took] = TimedExit(launcher, 20);
-  ender.ended = status.has_value();
-  ExpectCleanExit(status, output);
-  EXPECT_LT(took.count(), 1500) << "took " << took.count() << " ms";
-  EXPECT_EQ(testing_support::ReadFile(data / "res" / "systemset.ini"), settings);
-  EXPECT_EQ(TemporaryFiles(data), std::vector<std::string>{});
+  ExpectEndsCleanly(launcher, ender, output, data, settings, 1500);
 }
 
 TEST(Ending, TheXServerGoingAwayEndsWithZeroPromptly) {
@@ -134,12 +141,7 @@ TEST(Ending, TheXServerGoingAwayEndsWithZeroPromptly) {
   ASSERT_FALSE(settings.empty());
 
   x.Stop();
-  const auto [status, took] = TimedExit(launcher, 20);
-  ender.ended = status.has_value();
-  ExpectCleanExit(status, output);
-  EXPECT_LT(took.count(), 3000) << "took " << took.count() << " ms";
-  EXPECT_EQ(testing_support::ReadFile(data / "res" / "systemset.ini"), settings);
-  EXPECT_EQ(TemporaryFiles(data), std::vector<std::string>{});
+  ExpectEndsCleanly(launcher, ender, output, data, settings, 3000);
 }
 
 }  // namespace

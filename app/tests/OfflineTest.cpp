@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "tests/support/LauncherProcess.h"
 #include "tests/support/SimClient.h"
@@ -83,7 +82,9 @@ TEST_F(Offline, PlatformBackAfterTwentySecondsTheLoginAndTheGameFollowWithoutInp
   ASSERT_TRUE(PumpUntil([&] { return Count(kNotReached) >= 1; }, 30000)) << Output();
   // The launcher's own page shows in the login window, in place of WebKit's.
   ASSERT_TRUE(PumpUntil([&] { return testing_support::HasWindow(launcher, 666, 403); })) << Output();
-  while (SecondsSinceStart() < 20) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The platform comes back after the launcher's tries of its own: after
+  // 2, 4 and 8 s the fourth try fails about 14 s after the start.
+  ASSERT_TRUE(PumpUntil([&] { return Count(kNotReached) >= 4; })) << Output();
   EXPECT_GE(Count(kNotReached), 3u) << "no tries of its own meanwhile:\n" << Output();
   auto sim = StartSim(port);
   EXPECT_TRUE(GameShows(*sim, 90000)) << Output();

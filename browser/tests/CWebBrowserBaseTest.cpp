@@ -305,7 +305,9 @@ TEST_F(BrowserSiteTest, DerivedSiteConfiguresItsChannelBeforeTheViewIsMade) {
   LoadWatch watch(view);
   site.NavigateTo(server.Url("/chat"));
   ASSERT_TRUE(watch.WaitFor(1));
-  SpinFor(300);
+  // A script's round trip to the page: what the page posted while it loaded
+  // comes in before the answer.
+  Eval(view, "1");
   EXPECT_TRUE(site.messages.empty());
 }
 

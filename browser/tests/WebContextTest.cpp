@@ -57,21 +57,31 @@ TEST(WebContextTest, ViewsKeepTheirCacheAndCookiesInTheLaunchersFolders) {
       << "nothing cached below " << cache;
 }
 
+// A page shown in a view of a session of its own, so that its web process
+// runs; Load() is true once it finished loading.
+struct ShownPage {
+  TestServer server;
+  HostWindow host{300, 200};
+  browser::BrowserSession session;
+  browser::CWebBrowserBase site{session};
+
+  bool Load() {
+    server.Page("/page", "<html><body>page</body></html>");
+    WebKitWebView* view = site.GetWebBrowser();
+    gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
+    LoadWatch watch(view);
+    site.NavigateTo(server.Url("/page"));
+    return watch.WaitFor(1);
+  }
+};
+
 // Every web process of the session runs in WebKit's sandbox: bubblewrap's
 // namespaces and a seccomp filter, which /proc shows as the seccomp mode.
 TEST(WebContextTest, WebProcessesRunInTheSandbox) {
   ASSERT_TRUE(webkit_web_context_get_sandbox_enabled(platform::SharedWebContext()))
       << "bubblewrap could not start here; see the line on standard error";
-  TestServer server;
-  server.Page("/page", "<html><body>page</body></html>");
-  HostWindow host(300, 200);
-  browser::BrowserSession session;
-  browser::CWebBrowserBase site(session);
-  WebKitWebView* view = site.GetWebBrowser();
-  gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
-  LoadWatch watch(view);
-  site.NavigateTo(server.Url("/page"));
-  ASSERT_TRUE(watch.WaitFor(1));
+  ShownPage page;
+  ASSERT_TRUE(page.Load());
   const auto processes = testing_support::DescendantsNamed(getpid(), "WebKitWebProcess");
   ASSERT_FALSE(processes.empty());
   for (pid_t pid : processes)
@@ -111,16 +121,8 @@ bool IsAtOrBelow(const fs::path& path, const fs::path& folder) {
 // own files. Nor may anything writable lie inside the cache it empties.
 TEST(WebContextTest, NoFolderTheLauncherDeletesFromIsWritableInTheSandbox) {
   ASSERT_TRUE(webkit_web_context_get_sandbox_enabled(platform::SharedWebContext()));
-  TestServer server;
-  server.Page("/page", "<html><body>page</body></html>");
-  HostWindow host(300, 200);
-  browser::BrowserSession session;
-  browser::CWebBrowserBase site(session);
-  WebKitWebView* view = site.GetWebBrowser();
-  gtk_fixed_put(GTK_FIXED(host.fixed()), GTK_WIDGET(view), 0, 0);
-  LoadWatch watch(view);
-  site.NavigateTo(server.Url("/page"));
-  ASSERT_TRUE(watch.WaitFor(1));
+  ShownPage page;
+  ASSERT_TRUE(page.Load());
 
   const fs::path appData = g_getenv("XDG_DATA_HOME");
   const fs::path cache = fs::weakly_canonical(platform::WebKitCacheFolder());

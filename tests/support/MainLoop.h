@@ -15,20 +15,27 @@ namespace testing_support {
 inline constexpr int kWaitMs = 60000;
 
 // The one wait of the tests: iterates the default main context until `done`
-// holds or `timeoutMs` passed. While nothing is pending the pauses between
-// checks grow from 1 to 50 ms, so a condition that asks another program
-// (xdotool, /proc) is not asked thousands of times a second.
+// holds or `timeoutMs` passed. While nothing is pending it blocks in the main
+// context until an event comes or a check is due; the checks, which may ask
+// another program (xdotool, /proc), come every 1 ms at first and then less
+// often, every 50 ms at the most.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  gulong pause = 1000;
+  guint checkMs = 1;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     if (g_main_context_iteration(nullptr, FALSE)) {
-      pause = 1000;
-    } else if (!g_main_context_pending(nullptr)) {
-      g_usleep(pause);
-      pause = std::min<gulong>(pause * 2, 50000);
+      checkMs = 1;
+      continue;
     }
+    GSource* check = g_timeout_source_new(checkMs);
+    g_source_set_callback(
+        check, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(check, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(check);
+    g_source_unref(check);
+    checkMs = std::min<guint>(checkMs * 2, 50);
   }
   return true;
 }
